@@ -130,7 +130,8 @@ TEST_F(PlayControlsContentTest, ACarrotFinishesEveryRunningRing)
     ASSERT_TRUE(PlayLevel(61));
     const CourseHandler* courses = Field()->GetCourseHandler();
     ASSERT_EQ(courses->GetCourseCount(), 4u);
-    ASSERT_TRUE(PlayingUntil([&] { return RunningCourses() == 3 && StandingWeapon(Weapon::KindCarrot) != nullptr; }, 30.0));
+    ASSERT_TRUE(
+        PlayingUntil([&] { return RunningCourses() == 3 && StandingWeapon(Weapon::KindCarrot) != nullptr; }, 30.0));
     CourseAnimator* waiting = nullptr;
     for (UInt32 i = 0; i < courses->GetCourseCount(); ++i)
         waiting = courses->GetCourse(i)->IsRunning() ? waiting : courses->GetCourse(i);
@@ -175,7 +176,6 @@ TEST_F(PlayControlsContentTest, TheAirstrikeButtonAppearsInPlayAndFiresTheSalvo)
     EXPECT_GT(rocketsFlying, 0u);
     EXPECT_EQ(flying->GetAnimalCount(), 0u) << "the click launched the loaded animal";
     EXPECT_EQ(Game()->GetRockets(), rockets);
-    button->RemoveReference();
 }
 
 // A weapon is picked up by a press on it; while the button stays down and the mouse moves, it
