@@ -412,14 +412,14 @@ void CourseSegment::ClearMatchFlags()
 }
 
 SInt32 CourseSegment::FindMatchCandidate(SInt32 threshold, const Animal* outerLeft, const Animal* outerRight,
-                                         Array<ScoreEvent>& events) const
+                                         Array<ScoreEvent>& events)
 {
     SInt32 index = 0;
     while (index < GetCount() && !mAnimals[index]->mCheckMatch)
         ++index;
     if (index == GetCount())
         return -1;
-    const Animal& checked = *mAnimals[index];
+    Animal& checked = *mAnimals[index];
     const RunCount run = CountRun(mAnimals, index);
     // A run that goes on into a segment that has not joined yet waits for the join.
     if (run.mLeft.mReachedEnd && outerLeft && run.mLeft.mReference->Matches(*outerLeft))
@@ -440,6 +440,9 @@ SInt32 CourseSegment::FindMatchCandidate(SInt32 threshold, const Animal* outerLe
     if (checked.mShot) {
         event.mType = 5;
         events.Add(event);
+        // An end animal facing a gap stays checked until the gap closes, and would be a miss
+        // again at every match phase: the miss would sound on and keep clearing the combo.
+        checked.mShot = false;
     }
     return -1;
 }

@@ -64,9 +64,10 @@ public:
     SInt32 FindCollidingAnimal(const Math::Vector<Float>& point, Float radius) const;
     void ClearMatchFlags();
     // The index of the first checked animal when its run is long enough, else -1; appends the
-    // score event of the check. A run that goes on into a neighbouring segment gives -1.
+    // score event of the check. A run that goes on into a neighbouring segment gives -1. A shot
+    // that makes no run is a miss once: it stays checked but is a shot no longer.
     SInt32 FindMatchCandidate(SInt32 threshold, const Animal* outerLeft, const Animal* outerRight,
-                              Array<ScoreEvent>& events) const;
+                              Array<ScoreEvent>& events);
     // Cuts the run around the index out: this segment or a new run segment gets the remove flag;
     // the animals beyond the run go to a new rest segment. Either new segment may be null.
     Bool FindMatchRun(SInt32 index, SInt32 threshold, CourseSegment*& run, CourseSegment*& rest);

@@ -95,7 +95,7 @@ void ParticleTrack::RemoveKeys()
     mKeyCursor = 0;
 }
 
-ParticleAnimator::ParticleAnimator() : mIsPersistent(false)
+ParticleAnimator::ParticleAnimator() : mIsPersistent(false), mGeneration(0)
 {
 }
 
@@ -111,6 +111,7 @@ void ParticleAnimator::Reset()
         track->Reset();
     }
     mIsPersistent = false;
+    ++mGeneration;
 }
 
 void ParticleAnimator::Start()
@@ -161,6 +162,15 @@ ParticleContainer::~ParticleContainer()
 Bool ParticleContainer::Init(Graph::INamespace* nameSpace, const String& basePath)
 {
     return GraphInstanceContainer<ParticleAnimator>::Init(nameSpace, basePath, "/particle_container", "/particle");
+}
+
+void ParticleContainer::ReleaseAll()
+{
+    for (UInt32 i = 0; i < GetUsedEnd(); ++i) {
+        if (IsEntryUsed(i))
+            GetEntry(i)->Reset();
+    }
+    GraphInstanceContainer<ParticleAnimator>::ReleaseAll();
 }
 
 void ParticleContainer::Reset()

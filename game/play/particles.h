@@ -72,8 +72,8 @@ public:
     ParticleAnimator();
     ~ParticleAnimator() override;
 
-    // As Particle, and every track emptied, stopped and rewound; not persistent. End times and
-    // time scales stay as the last user set them.
+    // As Particle, and every track emptied, stopped and rewound; not persistent; a new
+    // generation. End times and time scales stay as the last user set them.
     void Reset() override;
     // Hides the particle until its first update and runs every track that has keys.
     void Start();
@@ -83,6 +83,9 @@ public:
     Bool IsAnimating() const;
     Bool IsPersistent() const { return mIsPersistent; }
     void SetPersistent(Bool persistent) { mIsPersistent = persistent; }
+    // Changes whenever the pool hands the animator out or takes it back: a user that keeps the
+    // animator across steps compares it with the value it saw when it obtained it.
+    UInt32 GetGeneration() const { return mGeneration; }
 
     // The filling code appends keys and sets end times and time scales on these directly.
     ParticleTrack& GetPositionTrack() { return mPositionTrack; }
@@ -96,6 +99,7 @@ private:
     ParticleTrack mRotationTrack;
     ParticleTrack mColorTrack;
     Bool mIsPersistent;
+    UInt32 mGeneration;
 };
 
 class GameState;
@@ -117,7 +121,10 @@ public:
     using GraphInstanceContainer<ParticleAnimator>::Init;
     Bool Init(Graph::INamespace* nameSpace, const String& basePath);
 
-    // Takes every animator back.
+    // Takes every animator back, persistent ones included, and resets those that were in use so
+    // that their users can tell.
+    void ReleaseAll() override;
+    // ReleaseAll.
     void Reset() override;
     // Takes back each animator in use that has ended and is not persistent, and updates the
     // others with dt times the game's speed factor (at least kMinTimeFactor).

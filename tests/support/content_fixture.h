@@ -116,6 +116,17 @@ protected:
     }
     ~ContentFixture() override { Debug::ClearLogFile(); }
 
+    // A text cut to its node's reserve hides what the player should read, whatever the test.
+    void TearDown() override
+    {
+        // A text with a line break spreads its log line over two.
+        const std::vector<std::string> lines = AllLines();
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].find("too long, reserved characters") != std::string::npos)
+                ADD_FAILURE() << (i > 0 ? lines[i - 1] + "\n" : std::string()) << lines[i];
+        }
+    }
+
     // Copies the built packages beside the harness's files and starts the game with them; prepare,
     // when given, may change the copies in the folder before the start.
     Bool Start(const std::function<void(const std::filesystem::path&)>& prepare = {})

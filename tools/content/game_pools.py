@@ -444,6 +444,11 @@ def course_fade():
     return _animation(0, COURSE_FADE_END, keys, "a finished course's band fades out")
 
 
+# The longest pop-up the score processor writes: a count of up to ten digits with "CHAIN X" or
+# " COMBO!" and a line break, then a score of up to 13 characters ("4,294,967,295"): 30 glyphs.
+SCORE_TEXT_CHARACTERS = 32
+
+
 def scoretext_graph():
     return f"""<?xml version="1.0" encoding="UTF-8"?>
 <!-- One score pop-up: the text pops up and rises while the score timeline runs from 0 to 1
@@ -459,7 +464,7 @@ def scoretext_graph():
             <Scale animationResourceId="game_common:anim_score_pop">
               <TextureSlot textureId="/app_textures/tex_font_sign" slot="0"/>
               <ParametersSlot parametersId="score_color" slot="0"/>
-              <DisplayText id="score_text" fontResourceId="app:font_sign" reservedCharacters="16"
+              <DisplayText id="score_text" fontResourceId="app:font_sign" reservedCharacters="{SCORE_TEXT_CHARACTERS}"
                            useSameDigitWidth="true" horizontalTextAlignment="CENTER"
                            verticalTextAlignment="CENTER"/>
               {DEFAULT_PARAMETERS}

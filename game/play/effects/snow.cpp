@@ -40,10 +40,17 @@ SnowHandler::~SnowHandler()
 void SnowHandler::Reset()
 {
     for (SnowLayer& layer : mLayers) {
-        for (SnowFlake& flake : layer.mFlakes)
-            flake.mAnimator->SetPersistent(false);
+        for (SnowFlake& flake : layer.mFlakes) {
+            if (OwnsAnimator(flake))
+                flake.mAnimator->SetPersistent(false);
+        }
     }
     mLayers.clear();
+}
+
+Bool SnowHandler::OwnsAnimator(const SnowFlake& flake)
+{
+    return flake.mAnimator->GetGeneration() == flake.mGeneration;
 }
 
 Float SnowHandler::RandomSign()
@@ -77,6 +84,7 @@ void SnowHandler::SpawnFlake(SnowLayer& layer)
     layer.mFlakes.push_back(SnowFlake());
     SnowFlake& flake = layer.mFlakes.back();
     flake.mAnimator = animator;
+    flake.mGeneration = animator->GetGeneration();
     animator->SetImage(layer.mImageIndex);
     animator->SetPersistent(true);
 
@@ -168,7 +176,7 @@ void SnowHandler::Step(Double dt)
                 SpawnFlake(layer);
         }
         for (size_t i = 0; i < layer.mFlakes.size();) {
-            if (MoveFlake(layer, layer.mFlakes[i], scaled, halfWidth, halfHeight))
+            if (OwnsAnimator(layer.mFlakes[i]) && MoveFlake(layer, layer.mFlakes[i], scaled, halfWidth, halfHeight))
                 ++i;
             else
                 layer.mFlakes.erase(layer.mFlakes.begin() + std::ptrdiff_t(i));

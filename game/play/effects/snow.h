@@ -20,6 +20,9 @@ class ParticleContainer;
 struct SnowFlake
 {
     ParticleAnimator* mAnimator = nullptr;
+    // The animator's generation when the flake obtained it; once it differs, the pool has taken
+    // the animator back (the in-game menu releases every particle) and it is no longer the flake's.
+    UInt32 mGeneration = 0;
     Math::Vector<float> mVelocity{0.0f, 0.0f, 0.0f, 0.0f};
     Math::Vector<float> mAcceleration{0.0f, 0.0f, 0.0f, 0.0f};
     Float mAngularSpeed = 0.0f;
@@ -71,6 +74,8 @@ public:
 
     // Hands every flake's animator back to the particle pool's next step and removes all layers.
     void Reset() override;
+    // Flakes whose animators the pool has taken back are forgotten, never driven; the others
+    // fall, sway and drift.
     void Step(Double dt) override;
 
     void AddLayer(const SnowLayer& layer) { mLayers.push_back(layer); }
@@ -83,6 +88,7 @@ private:
     void SpawnFlake(SnowLayer& layer);
     // False when the flake has left and was removed.
     Bool MoveFlake(const SnowLayer& layer, SnowFlake& flake, Float dt, Float halfWidth, Float halfHeight);
+    static Bool OwnsAnimator(const SnowFlake& flake);
     // -1 or +1 from one bit of one draw.
     Float RandomSign();
 

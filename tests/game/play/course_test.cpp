@@ -117,6 +117,39 @@ TEST_F(CourseTest, AWholeChainScoresWhileTheChainCounterRuns)
     EXPECT_EQ(EventTypes(), std::vector<UInt32>{6});
 }
 
+// A shot that went in at a segment end facing a gap waits there, checked, until the gap
+// closes. A miss is counted (and sounded) once; one whose run goes on across the gap scores when
+// the sides join.
+TEST_F(CourseTest, AShotWaitingAtAGapIsAMissOnceOrAHitWhenTheSidesJoin)
+{
+    const struct
+    {
+        const char* mFront;
+        std::vector<UInt32> mWhileOpen;
+        std::vector<UInt32> mAfterJoin;
+        const char* mChain;
+    } cases[] = {
+        {"Y R L", {5}, {5}, "KRGBYRL"},
+        {"B B Y L", {}, {3}, "KRG|YL"},
+    };
+    for (const auto& c : cases) {
+        CourseSegment* rear = Segment("K R G B!*", 0.0);
+        Segment(c.mFront, 3.0);
+        for (int phase = 0; phase < 4; ++phase)
+            mCourse.MatchPhase();
+        EXPECT_EQ(EventTypes(), c.mWhileOpen) << c.mFront;
+        while (!rear->TouchesNext(*mCourse.GetSegmentAt(1)))
+            mCourse.GetSegmentAt(1)->Move(-1.0f);
+        EXPECT_TRUE(mCourse.JoinPhase());
+        for (int phase = 0; phase < 4; ++phase)
+            mCourse.MatchPhase();
+        EXPECT_EQ(EventTypes(), c.mAfterJoin) << c.mFront;
+        EXPECT_EQ(Chain(), c.mChain) << c.mFront;
+        mCourse.Clear();
+        mGameState.GetScoreEvents().Clear();
+    }
+}
+
 TEST_F(CourseTest, BusySegmentsArePushedApartInsteadOfJoined)
 {
     CourseSegment* rear = Segment("K R G B", 0.0);

@@ -229,6 +229,40 @@ TEST_F(SnowTest, ResetHandsTheFlakesBackToThePool)
     EXPECT_EQ(mParticles.GetNumUsed(), 0u);
 }
 
+// The in-game menu takes every particle back on resume, replay and the like; the launch flash
+// and other effects then reuse the entries that were flakes.
+TEST_F(SnowTest, FlakesThePoolTookBackAreLeftToTheirNewUser)
+{
+    mSnow.AddLayer(SteadyLayer(500.0f));
+    for (int i = 0; i < 3; ++i)
+        mSnow.Step(0.001);
+    ASSERT_EQ(Layer().mFlakes.size(), 3u);
+
+    mParticles.ReleaseAll();
+    ParticleAnimator* other = mParticles.Obtain();
+    ASSERT_NE(other, nullptr);
+    const Math::Vector<Float> at(1.0f, 2.0f, 300.0f, 1.0f);
+    other->SetPosition(at);
+    other->SetPersistent(true);
+
+    mGameState.SetPlayState(10);
+    mSnow.Step(0.1);
+    EXPECT_EQ(Layer().mFlakes.size(), 0u);
+    EXPECT_EQ(other->GetPosition(), at);
+    mSnow.Reset();
+    EXPECT_TRUE(other->IsPersistent());
+    EXPECT_EQ(mParticles.GetNumUsed(), 1u);
+
+    // Flakes made after the take-back are the layer's own again.
+    mSnow.AddLayer(SteadyLayer(0.0f));
+    mGameState.SetPlayState(5);
+    mSnow.Step(0.001);
+    ASSERT_EQ(Layer().mFlakes.size(), 1u);
+    const Float z = Layer().mFlakes[0].mAnimator->GetPosition().z;
+    mSnow.Step(0.1);
+    EXPECT_LT(Layer().mFlakes[0].mAnimator->GetPosition().z, z);
+}
+
 TEST_F(SnowTest, AnExhaustedPoolMakesNoFlake)
 {
     mSnow.AddLayer(SteadyLayer(0.0f));

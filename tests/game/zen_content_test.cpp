@@ -1,0 +1,88 @@
+// Zen on the game's own data: the shipped zen level, started from the menu, played ring after
+// ring. Each ring the player clears comes back filled while the game goes on, and the count
+// and the ring's pop-up show it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/app_context.h"
+#include "game/drel_logic.h"
+#include "game/game_state.h"
+#include "game/menu_processor.h"
+#include "game/play/animal.h"
+#include "game/play/course_animator.h"
+#include "game/play/course_handler.h"
+#include "game/play/play_field.h"
+#include "game/stage_game.h"
+#include "game/stage_menu.h"
+#include "graph/switch.h"
+#include "graph/text.h"
+#include "tests/support/content_fixture.h"
+
+namespace Vorn {
+namespace App {
+namespace {
+
+class ZenContentTest : public Testing::ContentFixture
+{
+protected:
+    GameState* Game() const { return Logic()->GetContext()->GetGameState(); }
+    CourseHandler* Courses() const { return Logic()->GetStageGame()->GetPlayfield()->GetCourseHandler(); }
+
+    CourseAnimator* RunningCourseWithColours() const
+    {
+        for (UInt32 i = 0; i < Courses()->GetCourseCount(); ++i) {
+            CourseAnimator* course = Courses()->GetCourse(i);
+            if (course->IsRunning() && !course->IsCleared())
+                return course;
+        }
+        return nullptr;
+    }
+
+    // What the player's shots do to a ring in the end: every animal but the key and the lock gone.
+    static void ClearColours(CourseAnimator& course)
+    {
+        for (UInt32 i = course.CountAnimals(); i-- > 0;) {
+            if (!course.GetAnimalAt(i)->IsEndPiece())
+                course.RemoveAnimalAt(i, 1);
+        }
+    }
+};
+
+TEST_F(ZenContentTest, EveryClearedRingComesBackAndIsCountedAndShown)
+{
+    ASSERT_TRUE(Start() && RunUntil(Logic()->GetStageMenu()) && RunUntilAllGroupsLoaded());
+    Game()->StartLevel(0);
+    Logic()->GetStageMenu()->GetMenuProcessor()->mMenuState = MenuProcessor::kStartGame;
+    ASSERT_TRUE(RunUntil(Logic()->GetStageGame()));
+    ASSERT_TRUE(mHarness.FramesUntil([&] { return Game()->GetPlayState() == 2; }, 500));
+    ASSERT_TRUE(mHarness.Click(0.3f, -0.2f));
+    ASSERT_TRUE(mHarness.FramesUntil([&] { return Game()->GetPlayState() == 5; }, 200));
+    // The score bar's face in use shows the count.
+    auto* faces = mHarness.Find<Graph::ISwitch>("/stage_game/scorebar/select");
+    ASSERT_NE(faces, nullptr);
+    auto* rings = mHarness.Find<Graph::IText>(faces->GetIndex() == 0 ? "/stage_game/scorebar/normal/value_rings"
+                                                                     : "/stage_game/scorebar/bar/value_rings");
+    ASSERT_NE(rings, nullptr);
+    // The zen stage counts from 1 with no ring cleared; a run chosen in the menu counts ten a ring.
+    const UInt32 first = Game()->GetRunStars();
+    const UInt32 step = Game()->IsLevelChosen() ? 10 : 1;
+
+    for (UInt32 ring = 1; ring <= 3; ++ring) {
+        CourseAnimator* course = nullptr;
+        ASSERT_TRUE(mHarness.FramesUntil([&] { return (course = RunningCourseWithColours()) != nullptr; }, 300))
+            << "no filled ring runs after " << ring - 1 << " cleared";
+        ClearColours(*course);
+        ASSERT_TRUE(mHarness.FramesUntil([&] { return Game()->GetRunStars() == first + ring * step; }, 100)) << ring;
+        ASSERT_TRUE(mHarness.Frames(2));
+        EXPECT_EQ(std::string(rings->GetText().GetText()), std::to_string(first + ring * step - 1));
+        EXPECT_EQ(Game()->GetPlayState(), 5u) << ring;
+    }
+    ASSERT_TRUE(mHarness.FramesUntil([&] { return RunningCourseWithColours() != nullptr; }, 300));
+    ASSERT_TRUE(mHarness.Frames(60));
+    EXPECT_EQ(Game()->GetPlayState(), 5u);
+}
+
+} // namespace
+} // namespace App
+} // namespace Vorn
