@@ -1,0 +1,517 @@
+// A test player for the real game on the headless engine: it reads what the game shows (the
+// launcher's loaded and next animal, the chains on the courses, flying objects, weapons, bees and
+// rocks, the signs) and acts only through the game's own input path, with clicks at screen
+// positions fed through the harness. The game tests use it to play levels through to their end.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/app_context.h"
+#include "game/drel_logic.h"
+#include "game/game_menu_processor.h"
+#include "game/game_state.h"
+#include "game/level_select_overlay.h"
+#include "game/levelpaper.h"
+#include "game/map_processor.h"
+#include "game/menu_processor.h"
+#include "game/play/animal.h"
+#include "game/play/course_animator.h"
+#include "game/play/course_handler.h"
+#include "game/play/flying_object.h"
+#include "game/play/obstacle.h"
+#include "game/play/play_field.h"
+#include "game/play/player_processor.h"
+#include "game/play/weapon.h"
+#include "game/popup.h"
+#include "game/stage_game.h"
+#include "game/stage_menu.h"
+#include "graph/display_text.h"
+#include "graph/view/camera.h"
+#include "graph/transform/transform.h"
+#include "tests/support/game_harness.h"
+
+namespace Vorn {
+namespace Testing {
+
+class AutoPlayer
+{
+public:
+    // How a level ended for the player.
+    enum class Outcome
+    {
+        kWon,
+        kLost,
+        kStuck, // neither within the frame limit, or a frame failed
+    };
+
+    // The play states the player waits for (the game state's play state).
+    static constexpr UInt32 kStartSign = 2;
+    static constexpr UInt32 kLost = 9;
+    static constexpr UInt32 kFailedSign = 11;
+    static constexpr UInt32 kWon = 12;
+
+    AutoPlayer(GameHarness& harness, std::function<App::DrelLogic*()> logic) : mHarness(harness), mLogic(logic) {}
+
+    App::DrelLogic* Logic() const { return mLogic(); }
+    App::GameState* Game() const { return Logic()->GetContext()->GetGameState(); }
+    App::StageGame* Stage() const { return Logic()->GetStageGame(); }
+    App::Playfield* Field() const { return Stage()->GetPlayfield(); }
+    App::PlayerProcessor* Player() const { return Stage()->GetPlayerProcessor(); }
+    Bool IsRunning(Logic::BaseStage* stage) const { return stage->GetStage()->IsRunState(Logic::IStage::kRunning); }
+
+    // A click at a pixel of the 1280 x 800 screen, (0, 0) at its top left.
+    Bool ClickPixel(Float x, Float y)
+    {
+        return mHarness.Click((x - 640.0f) / 640.0f, (400.0f - y) / 400.0f);
+    }
+    // A click at a scene position (centre 0, y up, a unit a pixel) of the menus and signs.
+    Bool ClickScene(Float x, Float y) { return ClickPixel(640.0f + x, 400.0f - y); }
+
+    // The place of a node in the scene below the node at the root path: the sum of the
+    // translations on the way down; false when it is not found there.
+    Bool ScenePosition(const char* rootPath, Graph::INode* target, Float& x, Float& y)
+    {
+        struct Pending
+        {
+            Graph::INode* mNode;
+            Float mX;
+            Float mY;
+        };
+        std::vector<Pending> pending{{mHarness.Find(rootPath), 0.0f, 0.0f}};
+        while (!pending.empty()) {
+            Pending at = pending.back();
+            pending.pop_back();
+            if (at.mNode == nullptr)
+                continue;
+            if (auto* transform = dynamic_cast<Graph::ITransform*>(at.mNode)) {
+                at.mX += transform->GetTransform().Get(0, 3);
+                at.mY += transform->GetTransform().Get(1, 3);
+            }
+            if (at.mNode == target) {
+                x = at.mX;
+                y = at.mY;
+                return true;
+            }
+            for (UInt32 i = 0; i < at.mNode->GetNumberOfChildren(); ++i)
+                pending.push_back({at.mNode->GetChild(i), at.mX, at.mY});
+        }
+        return false;
+    }
+    // A click on the button at the path, where the scene below the root path places it.
+    Bool ClickNode(const char* rootPath, const char* path)
+    {
+        Float x = 0.0f;
+        Float y = 0.0f;
+        Graph::INode* node = mHarness.Find(path);
+        const Bool found = node != nullptr && ScenePosition(rootPath, node, x, y);
+        return found && ClickScene(x, y);
+    }
+    // Clicks the button until the condition holds (a button ignores clicks while its sign still
+    // moves in); false when it does not within the tries.
+    template <typename Condition>
+    Bool ClickUntil(const char* rootPath, const char* path, Condition condition, UInt32 tries = 40)
+    {
+        for (UInt32 i = 0; i < tries; ++i) {
+            if (condition())
+                return true;
+            if (!ClickNode(rootPath, path) || !mHarness.Frames(6))
+                return false;
+        }
+        return condition();
+    }
+
+    // From the menu's start face through the map and the chooser to the level-start sign of the
+    // level, which the chooser must offer.
+    Bool EnterLevelFromMenu(UInt32 level)
+    {
+        App::MenuProcessor* menu = Logic()->GetStageMenu()->GetMenuProcessor();
+        App::Popup* popup = Logic()->GetContext()->GetPopup();
+        if (!mHarness.FramesUntil([&] { return menu->GetMenuState() == App::MenuProcessor::kStartFace; }, 400))
+            return Fail("no start face");
+        // The question about the online list: cancelled at its corner.
+        if (popup->IsOpen()) {
+            if (!mHarness.FramesUntil([&] { return popup->IsAnimationDone(); }, 60))
+                return Fail("the pop-up does not open");
+            for (UInt32 i = 0; i < 20 && popup->IsOpen(); ++i) {
+                if (!ClickPixel(980.0f, 230.0f) || !mHarness.Frames(10))
+                    return false;
+            }
+        }
+        App::StageMap* map = Logic()->GetStageMap();
+        for (UInt32 i = 0; i < 20 && !IsRunning(map); ++i) {
+            if (!ClickPixel(785.0f, 327.0f) || !mHarness.Frames(20))
+                return false;
+        }
+        if (!IsRunning(map))
+            return Fail("the play button leads to no map");
+        App::MapProcessor* processor = map->GetMapProcessor();
+        for (UInt32 i = 0; i < 30 && processor->GetState() != App::MapProcessor::kChooser; ++i) {
+            if (!ClickPixel(1100.0f, 612.0f) || !mHarness.Frames(10))
+                return false;
+        }
+        if (processor->GetState() != App::MapProcessor::kChooser)
+            return Fail("the map opens no chooser");
+        if (!mHarness.Frames(30))
+            return false;
+        // The chooser's page that shows the level, turned to by its arrows.
+        const std::string wanted = "STAGE " + std::to_string(level);
+        const App::LevelpaperContainer& papers = processor->GetLevelChooser()->GetLevelpapers();
+        for (UInt32 turn = 0; turn < 8; ++turn) {
+            for (UInt32 i = 0; i < papers.GetUsedEnd(); ++i) {
+                if (!papers.IsEntryUsed(i) || StageText(papers.GetEntry(i)->GetRootNode()) != wanted)
+                    continue;
+                const Math::Vector<Float>& at = papers.GetEntry(i)->GetPosition();
+                for (UInt32 tries = 0; tries < 20 && IsRunning(map); ++tries) {
+                    if (!ClickScene(at.x, at.y) || !mHarness.Frames(20))
+                        return false;
+                }
+                return mHarness.FramesUntil(
+                           [&] { return IsRunning(Stage()) && Game()->GetPlayState() == kStartSign; }, 2000) ||
+                       Fail("no level-start sign: play state " + std::to_string(Game()->GetPlayState()));
+            }
+            if (!ClickPixel(1215.0f, 420.0f) || !mHarness.Frames(40))
+                return false;
+        }
+        return Fail("the chooser shows no " + wanted);
+    }
+
+    // The text of the tile's "stage_text" node.
+    static std::string StageText(Graph::INode* node)
+    {
+        if (node == nullptr)
+            return "";
+        if (auto* text = dynamic_cast<Graph::IDisplayText*>(node); text != nullptr && std::string(node->GetId().GetText()) == "stage_text")
+            return text->GetText().GetText();
+        for (UInt32 i = 0; i < node->GetNumberOfChildren(); ++i) {
+            const std::string found = StageText(node->GetChild(i));
+            if (!found.empty())
+                return found;
+        }
+        return "";
+    }
+
+    // Clicks the level-start sign away; true once the level plays.
+    Bool StartFromSign()
+    {
+        for (UInt32 i = 0; i < 30 && Game()->GetPlayState() <= kStartSign; ++i) {
+            if (!ClickPixel(640.0f, 720.0f) || !mHarness.Frames(4))
+                return false;
+        }
+        return Game()->GetPlayState() > kStartSign || Fail("the level-start sign takes no click");
+    }
+
+    // Plays the running level until it is won or lost, for at most the game seconds given.
+    Outcome PlayLevel(Double seconds)
+    {
+        const UInt32 limit = UInt32(seconds / mHarness.mFrameSeconds);
+        const UInt32 start = mFrames;
+        while (mFrames - start < limit) {
+            const UInt32 state = Game()->GetPlayState();
+            if (state == kWon)
+                return Outcome::kWon;
+            if (state == kLost || state == kFailedSign)
+                return Outcome::kLost;
+            if (!Act())
+                return Outcome::kStuck;
+        }
+        return Outcome::kStuck;
+    }
+
+    // One decision and its action: a shot, a swap, a weapon taken, or a frame of waiting.
+    Bool Act()
+    {
+        App::PlayerProcessor* player = Player();
+        const UInt32 state = Game()->GetPlayState();
+        if (state == 6 || state == 7 || (state == 5 && player->IsTutorialShowing()))
+            return Tutorial();
+        if (state != 5 || !IsLauncherReady())
+            return Frame();
+        if (mFireAirstrike && IsAirstrikeOffered()) {
+            mFireAirstrike = false;
+            Float x = 0.0f;
+            Float y = 0.0f;
+            if (!ScenePosition("/stage_game", mHarness.Find("/stage_game/airstrike/button_airstrike"), x, y))
+                return Frame();
+            ++mAirstrikeClicks;
+            return ClickWorld(x, y);
+        }
+        // A weapon on the field is taken first, a carrot at once; one in the launcher goes to the
+        // chain nearest its end.
+        if (player->GetLoadedWeapon() != nullptr) {
+            Math::Vector<Float> target;
+            if (!FrontAnimal(target))
+                return Frame();
+            ++mShots;
+            return ClickWorld(target.x, target.y);
+        }
+        if (App::Weapon* weapon = StandingWeapon()) {
+            ++mWeaponsTaken;
+            return ClickWorld(weapon->GetPosition().x, weapon->GetPosition().y);
+        }
+        if (player->GetLoadedAnimal() == nullptr)
+            return Frame();
+        // A bee on its way to the launcher is shot down first.
+        Math::Vector<Float> bee;
+        if (ThreateningBee(bee)) {
+            ++mShots;
+            return ClickWorld(bee.x, bee.y);
+        }
+        const SInt32 loaded = player->GetLoadedAnimal()->GetKind();
+        const SInt32 next = player->GetNextAnimal() != nullptr ? player->GetNextAnimal()->GetKind() : -1;
+        const Aim withLoaded = ChooseAim(loaded);
+        const Aim withNext = next >= 0 ? ChooseAim(next) : Aim{};
+        // Swap when the next animal makes a run that the loaded one does not.
+        if (withNext.mValue > withLoaded.mValue + 50 && mSwapsInARow < 2) {
+            ++mSwapsInARow;
+            return Swap();
+        }
+        mSwapsInARow = 0;
+        Aim aim = withLoaded;
+        if (!aim.mFound) {
+            // Nothing to aim at with either: away from every chain, toward the top of the screen.
+            const Math::Vector<Float>& launcher = player->GetLauncherPosition();
+            aim = {true, 0, launcher.x, launcher.y + 300.0f};
+        }
+        ++mShots;
+        return ClickWorld(aim.mX, aim.mY);
+    }
+
+    // Clicks the finished sign's next button; true once the next level's start sign shows.
+    Bool Next(UInt32 level)
+    {
+        return (ClickUntil("/stage_game", "/stage_game/sign/mm_sign_finished/button_next",
+                           [&] { return Game()->GetLevel() == level; }) &&
+                mHarness.FramesUntil([&] { return Game()->GetPlayState() == kStartSign; }, 2000)) ||
+               Fail("the next button leads to no level " + std::to_string(level));
+    }
+
+    // The frames the player ran, at the harness's step.
+    UInt32 GetFrames() const { return mFrames; }
+    Double GetGameSeconds() const { return mFrames * mHarness.mFrameSeconds; }
+
+    UInt32 mShots = 0;
+    UInt32 mSwaps = 0;
+    UInt32 mWeaponsTaken = 0;
+    UInt32 mAirstrikeClicks = 0;
+    // Set to fire the airstrike at the first chance.
+    Bool mFireAirstrike = false;
+
+private:
+    struct Aim
+    {
+        Bool mFound = false;
+        SInt32 mValue = -1;
+        Float mX = 0.0f;
+        Float mY = 0.0f;
+    };
+
+    Bool Fail(const std::string& message)
+    {
+        ADD_FAILURE() << message;
+        return false;
+    }
+    Bool Frame()
+    {
+        ++mFrames;
+        return mHarness.Frame();
+    }
+
+    // A click at a position of the play field: the camera shows the field moved down by half
+    // the score bar's height in the campaign.
+    Bool ClickWorld(Float x, Float y)
+    {
+        const Float offset = Game()->GetLevel() != 0 ? Game()->GetViewOffset() * 0.5f : 0.0f;
+        // The player processor unprojects the pointer at the camera's own distance.
+        auto* camera = mHarness.Find<Graph::ICamera>("/camera");
+        auto* place = mHarness.Find<Graph::ITransform>("/camera");
+        if (camera == nullptr || place == nullptr)
+            return Fail("no camera");
+        const Float depth = -place->GetTransform().Get(2, 3);
+        Math::Vector<float> centre;
+        Math::Vector<float> corner;
+        camera->UnprojectScreenPoint(centre, 0.0f, 0.0f, depth);
+        camera->UnprojectScreenPoint(corner, 1.0f, 1.0f, depth);
+        const Float sx = (x - centre.x) / (corner.x - centre.x);
+        const Float sy = (y - offset - centre.y) / (corner.y - centre.y);
+        mFrames += 4;
+        if (!mHarness.Pointer(InputAction::kMove, sx, sy))
+            return false;
+        return mHarness.Click(sx, sy);
+    }
+
+    Bool Swap()
+    {
+        ++mSwaps;
+        const Math::Vector<Float>& launcher = Player()->GetLauncherPosition();
+        return ClickWorld(launcher.x, launcher.y);
+    }
+
+    Bool IsLauncherReady()
+    {
+        App::PlayerProcessor* player = Player();
+        if (player->GetSwapOutAnimation().GetTimeline()->IsRunning() ||
+            player->GetNextSizeAnimation().GetTimeline()->IsRunning())
+            return false;
+        // One shot at a time: the chains settle before the next is chosen.
+        return Field()->GetFlyingObjectHandler()->GetAnimalCount() == 0 &&
+               Field()->GetFlyingObjectHandler()->GetWeaponCount() == 0;
+    }
+
+    Bool IsAirstrikeOffered()
+    {
+        Graph::INode* button = mHarness.Find("/stage_game/airstrike/button_airstrike");
+        return button != nullptr && button->IsActiveAndVisible() && !Player()->IsAirstrikeRunning();
+    }
+
+    // The tutorial's hint: a click at its target, or on the weapon it points at.
+    Bool Tutorial()
+    {
+        App::PlayerProcessor* player = Player();
+        if (!player->IsTutorialShowing() || player->GetNextSizeAnimation().GetTimeline()->IsRunning() ||
+            Field()->GetFlyingObjectHandler()->GetAnimalCount() > 0)
+            return Frame();
+        if (mHintClicks++ % 4 != 0)
+            return Frame();
+        if (Game()->GetPlayState() == 7) {
+            if (App::Weapon* weapon = StandingWeapon())
+                return ClickWorld(weapon->GetPosition().x, weapon->GetPosition().y);
+            return Frame();
+        }
+        const Math::Vector<Float>& launcher = player->GetLauncherPosition();
+        const Math::Vector<Float>& target = player->GetTutorialTarget();
+        ++mShots;
+        return ClickWorld(launcher.x + target.x, launcher.y + target.y);
+    }
+
+    // The running chains' animals, in each course's order.
+    template <typename Visit>
+    void ForEachAnimal(Visit visit)
+    {
+        App::CourseHandler* courses = Field()->GetCourseHandler();
+        for (UInt32 c = 0; c < courses->GetCourseCount(); ++c) {
+            App::CourseAnimator* course = courses->GetCourse(c);
+            if (course == nullptr || !course->IsRunning())
+                continue;
+            const UInt32 count = course->CountAnimals();
+            for (UInt32 i = 0; i < count; ++i) {
+                if (const App::Animal* animal = course->GetAnimalAt(i))
+                    visit(course, i, count, animal);
+            }
+        }
+    }
+
+    // Whether the straight path from the launcher to the point passes by another animal (not
+    // the target or its neighbours) or a rock first.
+    Bool IsBlocked(const Math::Vector<Float>& to, const App::Animal* target, const App::Animal* a,
+                   const App::Animal* b)
+    {
+        const Math::Vector<Float>& from = Player()->GetLauncherPosition();
+        const Float dx = to.x - from.x;
+        const Float dy = to.y - from.y;
+        const Float length = std::sqrt(dx * dx + dy * dy);
+        if (length < 1.0f)
+            return true;
+        auto near = [&](const Math::Vector<Float>& p, Float radius) {
+            const Float t = ((p.x - from.x) * dx + (p.y - from.y) * dy) / length;
+            if (t <= 0.0f || t >= length - 20.0f)
+                return false;
+            const Float cross = std::fabs((p.x - from.x) * dy - (p.y - from.y) * dx) / length;
+            return cross < radius;
+        };
+        Bool blocked = false;
+        ForEachAnimal([&](App::CourseAnimator*, UInt32, UInt32, const App::Animal* animal) {
+            if (!blocked && animal != target && animal != a && animal != b && near(animal->mPosition, 40.0f))
+                blocked = true;
+        });
+        auto& rocks = Field()->GetObstacleContainer()->GetRocks();
+        for (UInt32 i = 0; i < rocks.GetCount() && !blocked; ++i) {
+            if (rocks.IsEntryUsed(i) && near(rocks.GetEntry(i)->GetPosition(), 50.0f))
+                blocked = true;
+        }
+        return blocked;
+    }
+
+    // The best place for a shot of the kind: a run it completes, nearest its course's end, that
+    // the shot reaches unhindered; else an animal of its colour.
+    Aim ChooseAim(SInt32 kind)
+    {
+        Aim best;
+        ForEachAnimal([&](App::CourseAnimator* course, UInt32 i, UInt32 count, const App::Animal* animal) {
+            if (!App::Animal::IsMatchableKind(animal->mKind))
+                return;
+            if (kind != App::Animal::KindJoker && animal->mKind != kind && animal->mKind != App::Animal::KindJoker)
+                return;
+            const App::Animal* before = i > 0 ? course->GetAnimalAt(i - 1) : nullptr;
+            const App::Animal* after = i + 1 < count ? course->GetAnimalAt(i + 1) : nullptr;
+            auto same = [&](const App::Animal* other) {
+                return other != nullptr && (other->mKind == animal->mKind || other->mKind == App::Animal::KindJoker);
+            };
+            const SInt32 run = 1 + (same(before) ? 1 : 0) + (same(after) ? 1 : 0);
+            const SInt32 value = (run >= 2 ? 1000 : 0) + SInt32(i * 100 / (count + 1));
+            if (value <= best.mValue || IsBlocked(animal->mPosition, animal, before, after))
+                return;
+            best = {true, value, animal->mPosition.x, animal->mPosition.y};
+        });
+        return best;
+    }
+
+    // The animal nearest the end of its course among the running chains.
+    Bool FrontAnimal(Math::Vector<Float>& position)
+    {
+        Float best = -1.0f;
+        ForEachAnimal([&](App::CourseAnimator*, UInt32 i, UInt32 count, const App::Animal* animal) {
+            const Float progress = Float(i + 1) / Float(count);
+            if (progress > best && !IsBlocked(animal->mPosition, animal, nullptr, nullptr)) {
+                best = progress;
+                position = animal->mPosition;
+            }
+        });
+        return best >= 0.0f;
+    }
+
+    App::Weapon* StandingWeapon()
+    {
+        App::WeaponContainer* weapons = Field()->GetWeaponContainer();
+        for (UInt32 i = 0; i < weapons->GetUsedEnd(); ++i) {
+            App::Weapon* weapon = weapons->GetEntry(i);
+            if (weapons->IsEntryUsed(i) && weapon != Player()->GetLoadedWeapon() && !weapon->WasTaken() &&
+                weapon->IsActive() && weapon->HitTest(weapon->GetPosition()))
+                return weapon;
+        }
+        return nullptr;
+    }
+
+    // A living bee within reach of the launcher.
+    Bool ThreateningBee(Math::Vector<Float>& at)
+    {
+        auto& bees = Field()->GetObstacleContainer()->GetObstacles();
+        const Math::Vector<Float>& launcher = Player()->GetLauncherPosition();
+        for (UInt32 i = 0; i < bees.GetCount(); ++i) {
+            if (!bees.IsEntryUsed(i) || !bees.GetEntry(i)->IsAlive())
+                continue;
+            const Math::Vector<Float>& p = bees.GetEntry(i)->GetPosition();
+            const Float dx = p.x - launcher.x;
+            const Float dy = p.y - launcher.y;
+            if (dx * dx + dy * dy < 450.0f * 450.0f) {
+                at = p;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    GameHarness& mHarness;
+    std::function<App::DrelLogic*()> mLogic;
+    UInt32 mFrames = 0;
+    UInt32 mSwapsInARow = 0;
+    UInt32 mHintClicks = 0;
+};
+
+} // namespace Testing
+} // namespace Vorn
