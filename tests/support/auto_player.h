@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -23,6 +24,7 @@
 #include "game/play/animal.h"
 #include "game/play/course_animator.h"
 #include "game/play/course_handler.h"
+#include "game/play/course_segment.h"
 #include "game/play/flying_object.h"
 #include "game/play/obstacle.h"
 #include "game/play/play_field.h"
@@ -150,6 +152,13 @@ public:
         }
         if (!IsRunning(map))
             return Fail("the play button leads to no map");
+        return EnterLevelFromMap(level);
+    }
+
+    // From the map through the chooser to the level-start sign of the level.
+    Bool EnterLevelFromMap(UInt32 level)
+    {
+        App::StageMap* map = Logic()->GetStageMap();
         App::MapProcessor* processor = map->GetMapProcessor();
         for (UInt32 i = 0; i < 30 && processor->GetState() != App::MapProcessor::kChooser; ++i) {
             if (!ClickPixel(1100.0f, 612.0f) || !mHarness.Frames(10))
@@ -213,13 +222,22 @@ public:
         const UInt32 start = mFrames;
         while (mFrames - start < limit) {
             const UInt32 state = Game()->GetPlayState();
-            if (state == kWon)
+            if (state >= kWon && state <= 14)
                 return Outcome::kWon;
-            if (state == kLost || state == kFailedSign)
+            if (state >= 8 && state <= kFailedSign)
                 return Outcome::kLost;
             if (!Act())
                 return Outcome::kStuck;
         }
+        std::printf("stuck: play state %u, loaded %p weapon %p next %p, flying %u/%u, swap %d size %d, tutorial %d\n",
+                    Game()->GetPlayState(), (void*)Player()->GetLoadedAnimal(), (void*)Player()->GetLoadedWeapon(),
+                    (void*)Player()->GetNextAnimal(), Field()->GetFlyingObjectHandler()->GetAnimalCount(),
+                    Field()->GetFlyingObjectHandler()->GetWeaponCount(),
+                    int(Player()->GetSwapOutAnimation().GetTimeline()->IsRunning()),
+                    int(Player()->GetNextSizeAnimation().GetTimeline()->IsRunning()), int(Player()->IsTutorialShowing()));
+        App::CourseHandler* courses = Field()->GetCourseHandler();
+        for (UInt32 c = 0; c < courses->GetCourseCount(); ++c)
+            std::printf("  course %u: state %d, %u animals\n", c, courses->GetCourse(c)->GetState(), courses->GetCourse(c)->CountAnimals());
         return Outcome::kStuck;
     }
 
@@ -285,15 +303,25 @@ public:
     // Clicks the finished sign's next button; true once the next level's start sign shows.
     Bool Next(UInt32 level)
     {
-        return (ClickUntil("/stage_game", "/stage_game/sign/mm_sign_finished/button_next",
-                           [&] { return Game()->GetLevel() == level; }) &&
-                mHarness.FramesUntil([&] { return Game()->GetPlayState() == kStartSign; }, 2000)) ||
-               Fail("the next button leads to no level " + std::to_string(level));
+        // After every tenth stage the next button leads to the map, which shows the stages
+        // cleared; the chooser goes on from there.
+        if (!ClickUntil("/stage_game", "/stage_game/sign/mm_sign_finished/button_next",
+                        [&] { return Game()->GetLevel() == level || IsRunning(Logic()->GetStageMap()); }))
+            return Fail("the next button leads to no level " + std::to_string(level));
+        if (!mHarness.FramesUntil(
+                [&] {
+                    return IsRunning(Logic()->GetStageMap()) ||
+                           (IsRunning(Stage()) && Game()->GetPlayState() == kStartSign);
+                },
+                2000))
+            return Fail("no level-start sign for level " + std::to_string(level));
+        return !IsRunning(Logic()->GetStageMap()) || EnterLevelFromMap(level);
     }
 
     // The frames the player ran, at the harness's step.
     UInt32 GetFrames() const { return mFrames; }
-    Double GetGameSeconds() const { return mFrames * mHarness.mFrameSeconds; }
+    // The time the game's clock has run since the player was made.
+    Double GetGameSeconds() const { return Double((GameHarness::Now() - mStart).ToMicroSeconds()) / 1e6; }
 
     UInt32 mShots = 0;
     UInt32 mSwaps = 0;
@@ -389,7 +417,8 @@ private:
         return ClickWorld(launcher.x + target.x, launcher.y + target.y);
     }
 
-    // The running chains' animals, in each course's order.
+    // The running chains' animals, each with its neighbours in its segment (animals of two
+    // segments do not touch) or null at a segment's end.
     template <typename Visit>
     void ForEachAnimal(Visit visit)
     {
@@ -398,10 +427,14 @@ private:
             App::CourseAnimator* course = courses->GetCourse(c);
             if (course == nullptr || !course->IsRunning())
                 continue;
-            const UInt32 count = course->CountAnimals();
-            for (UInt32 i = 0; i < count; ++i) {
-                if (const App::Animal* animal = course->GetAnimalAt(i))
-                    visit(course, i, count, animal);
+            for (SInt32 s = 0; s < course->GetSegmentCount(); ++s) {
+                const App::CourseSegment* segment = course->GetSegmentAt(s);
+                const SInt32 count = segment->GetCount();
+                for (SInt32 i = 0; i < count; ++i) {
+                    if (const App::Animal* animal = segment->GetAnimal(i))
+                        visit(animal, i > 0 ? segment->GetAnimal(i - 1) : nullptr,
+                              i + 1 < count ? segment->GetAnimal(i + 1) : nullptr, segment, i);
+                }
             }
         }
     }
@@ -425,7 +458,8 @@ private:
             return cross < radius;
         };
         Bool blocked = false;
-        ForEachAnimal([&](App::CourseAnimator*, UInt32, UInt32, const App::Animal* animal) {
+        ForEachAnimal([&](const App::Animal* animal, const App::Animal*, const App::Animal*, const App::CourseSegment*,
+                          SInt32) {
             if (!blocked && animal != target && animal != a && animal != b && near(animal->mPosition, 40.0f))
                 blocked = true;
         });
@@ -437,23 +471,30 @@ private:
         return blocked;
     }
 
-    // The best place for a shot of the kind: a run it completes, nearest its course's end, that
-    // the shot reaches unhindered; else an animal of its colour.
+    // The best place for a shot of the kind: the longest run of its colour that the shot reaches
+    // unhindered (a run of two is cleared by it); else an animal of its colour.
     Aim ChooseAim(SInt32 kind)
     {
         Aim best;
-        ForEachAnimal([&](App::CourseAnimator* course, UInt32 i, UInt32 count, const App::Animal* animal) {
+        ForEachAnimal([&](const App::Animal* animal, const App::Animal* before, const App::Animal* after,
+                          const App::CourseSegment* segment, SInt32 index) {
             if (!App::Animal::IsMatchableKind(animal->mKind))
                 return;
-            if (kind != App::Animal::KindJoker && animal->mKind != kind && animal->mKind != App::Animal::KindJoker)
+            const SInt32 colour = animal->mKind;
+            if (kind != App::Animal::KindJoker && colour != kind && colour != App::Animal::KindJoker)
                 return;
-            const App::Animal* before = i > 0 ? course->GetAnimalAt(i - 1) : nullptr;
-            const App::Animal* after = i + 1 < count ? course->GetAnimalAt(i + 1) : nullptr;
+            // The run the target stands in, jokers counted with it.
             auto same = [&](const App::Animal* other) {
-                return other != nullptr && (other->mKind == animal->mKind || other->mKind == App::Animal::KindJoker);
+                return other != nullptr &&
+                       (other->mKind == colour || other->mKind == App::Animal::KindJoker ||
+                        (colour == App::Animal::KindJoker && App::Animal::IsMatchableKind(other->mKind)));
             };
-            const SInt32 run = 1 + (same(before) ? 1 : 0) + (same(after) ? 1 : 0);
-            const SInt32 value = (run >= 2 ? 1000 : 0) + SInt32(i * 100 / (count + 1));
+            SInt32 run = 1;
+            for (SInt32 i = index - 1; i >= 0 && same(segment->GetAnimal(i)); --i)
+                ++run;
+            for (SInt32 i = index + 1; i < segment->GetCount() && same(segment->GetAnimal(i)); ++i)
+                ++run;
+            const SInt32 value = run * 1000 + (same(before) && same(after) ? 100 : 0);
             if (value <= best.mValue || IsBlocked(animal->mPosition, animal, before, after))
                 return;
             best = {true, value, animal->mPosition.x, animal->mPosition.y};
@@ -461,18 +502,19 @@ private:
         return best;
     }
 
-    // The animal nearest the end of its course among the running chains.
+    // The animal in the longest segment, in its middle: where a weapon takes most.
     Bool FrontAnimal(Math::Vector<Float>& position)
     {
-        Float best = -1.0f;
-        ForEachAnimal([&](App::CourseAnimator*, UInt32 i, UInt32 count, const App::Animal* animal) {
-            const Float progress = Float(i + 1) / Float(count);
-            if (progress > best && !IsBlocked(animal->mPosition, animal, nullptr, nullptr)) {
-                best = progress;
+        SInt32 best = -1;
+        ForEachAnimal([&](const App::Animal* animal, const App::Animal*, const App::Animal*,
+                          const App::CourseSegment* segment, SInt32 index) {
+            const SInt32 value = segment->GetCount() * 100 - std::abs(segment->GetCount() / 2 - index);
+            if (value > best && !IsBlocked(animal->mPosition, animal, nullptr, nullptr)) {
+                best = value;
                 position = animal->mPosition;
             }
         });
-        return best >= 0.0f;
+        return best >= 0;
     }
 
     App::Weapon* StandingWeapon()
@@ -509,6 +551,7 @@ private:
     GameHarness& mHarness;
     std::function<App::DrelLogic*()> mLogic;
     UInt32 mFrames = 0;
+    const System::Time mStart = GameHarness::Now();
     UInt32 mSwapsInARow = 0;
     UInt32 mHintClicks = 0;
 };

@@ -12,6 +12,7 @@
 
 #include "foundation/folder_file_interface.h"
 #include "game/game_state.h"
+#include "game/play/play_seed.h"
 #include "game/player_data.h"
 #include "tests/support/auto_player.h"
 #include "tests/support/content_fixture.h"
@@ -33,9 +34,13 @@ class CampaignTest : public Testing::ContentFixture, public ::testing::WithParam
 protected:
     GameState* Game() { return Logic()->GetContext()->GetGameState(); }
 
+    void TearDown() override { ClearPlaySeed(); }
+
     // The game with one profile that has won every level before the first one.
     Bool StartBefore(UInt32 first)
     {
+        // Every draw of the play repeats from run to run.
+        SetPlaySeed(7000 + first);
         return Start([&](const std::filesystem::path& folder) {
             Platform::FolderFileInterface files(String(folder.string().c_str()));
             GameState state;
@@ -81,7 +86,7 @@ TEST_P(CampaignTest, EveryLevelIsWonAndItsResultKept)
         ADD_FAILURE() << line;
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, CampaignTest, ::testing::Values(Group{1, 12}));
+INSTANTIATE_TEST_SUITE_P(Levels, CampaignTest, ::testing::Values(Group{1, 25}));
 
 } // namespace
 } // namespace App
