@@ -628,7 +628,9 @@ void CourseAnimator::CopyFrom(const CourseAnimator& finished)
     }
     Setup(finished.mCourseRecord, finished.mCourseKey, finished.mRepeat);
     mStripColourIndex = finished.mStripColourIndex;
-    Feed();
+    // Started here with the start-of-level key: during play nothing else starts a course that
+    // waits on no other, and the finished course's own key is ignored by its repeat.
+    Trigger(0);
 }
 
 void CourseAnimator::SetAnimalsVisible()

@@ -1,9 +1,7 @@
 // A web control for native tests that really asks an HTTP server: each request reads its URL with
-// HTTP/1.0 over a POSIX socket on a worker thread of its own. As on the platform, Process (the main
-// loop's step) starts a requested worker and collects an ended one, and Update (the logic step)
-// publishes busy, finished and failed, so finished or failed holds for exactly one update. Only
-// "http://host:port/path" URLs of numeric IPv4 hosts; the body is what follows the headers, and an
-// empty body counts as a failure, as on the platform.
+// HTTP/1.0 over a POSIX socket on a worker thread of its own, which Process starts and whose end
+// it collects. Only "http://host:port/path" URLs of numeric IPv4 hosts; the body is what follows
+// the headers.
 #pragma once
 
 #include <arpa/inet.h>
@@ -18,15 +16,15 @@
 #include <thread>
 #include <vector>
 
-#include "platform/web_control.h"
+#include "tests/support/url_request_steps.h"
 
 namespace Vorn {
 namespace Testing {
 
-class HttpUrlRequest : public IUrlRequest
+class HttpUrlRequest : public SteppedRequestBase
 {
 public:
-    explicit HttpUrlRequest(const String& url) : mUrl(url) {}
+    explicit HttpUrlRequest(const String& url) : SteppedRequestBase(url) {}
     // A read that still waits on the server is cut off, then the worker joins.
     ~HttpUrlRequest() override
     {
@@ -40,26 +38,6 @@ public:
             ::close(socket);
     }
 
-    Bool SetUrl(const String& url) override
-    {
-        mUrl = url;
-        return true;
-    }
-    const String& GetUrl() const override { return mUrl; }
-    const Data& GetData() const override { return mResult; }
-    Bool Start() override
-    {
-        if (mState != kIdle)
-            return false;
-        mState = kStartRequested;
-        mBusy = true;
-        return true;
-    }
-    Bool IsBusy() const override { return mBusy; }
-    Bool HasData() const override { return mResult.GetData() != nullptr; }
-    Bool IsFinished() const override { return mFinished; }
-    Bool IsFailed() const override { return mFailed; }
-
     void Process()
     {
         if (mState == kStartRequested) {
@@ -70,22 +48,11 @@ public:
             mState = kRunning;
         } else if (mState == kRunning && mDone) {
             mWorker.join();
-            if (!mBody.empty())
-                mResult.Set(mBody.data(), UInt32(mBody.size()));
-            mState = mBody.empty() ? kFailed : kSucceeded;
+            EndWith(mBody);
         }
-    }
-    void Update()
-    {
-        mBusy = mState == kStartRequested || mState == kRunning;
-        mFinished = mState == kSucceeded && mPreviousState != kSucceeded;
-        mFailed = mState == kFailed && mPreviousState != kFailed;
-        mPreviousState = mState;
     }
 
 private:
-    enum State { kIdle, kStartRequested, kRunning, kSucceeded, kFailed };
-
     // The reply's body; empty when the URL is not understood, nothing answers or the reply has
     // no body.
     std::string Fetch(const std::string& url)
@@ -124,13 +91,6 @@ private:
         return headersEnd == std::string::npos ? std::string() : reply.substr(headersEnd + 4);
     }
 
-    String mUrl;
-    Data mResult;
-    Bool mBusy = false;
-    Bool mFinished = false;
-    Bool mFailed = false;
-    State mState = kIdle;
-    State mPreviousState = kIdle;
     std::thread mWorker;
     std::string mBody;
     std::atomic<Bool> mDone{false};
@@ -138,41 +98,10 @@ private:
     std::atomic<int> mSocket{-1};
 };
 
-class HttpWebControl : public IWebControl
+class HttpWebControl : public SteppedWebControlBase<HttpUrlRequest>
 {
-public:
-    void Process() override
-    {
-        for (const std::unique_ptr<HttpUrlRequest>& request : mRequests)
-            request->Process();
-    }
-    void Update() override
-    {
-        for (const std::unique_ptr<HttpUrlRequest>& request : mRequests)
-            request->Update();
-    }
-    void ConfigChanged(IConfiguration*, UInt32) override {}
-    Bool OpenUrl(const String&) override { return false; }
-    IUrlRequest* CreateUrlRequest(const String& url) override
-    {
-        mRequests.push_back(std::make_unique<HttpUrlRequest>(url));
-        return mRequests.back().get();
-    }
-    void DestroyUrlRequest(IUrlRequest* request) override
-    {
-        for (auto i = mRequests.begin(); i != mRequests.end(); ++i) {
-            if (i->get() == request) {
-                mRequests.erase(i);
-                return;
-            }
-        }
-    }
-    IEMail* CreateEMail(const String&, const String&, const String&) override { return nullptr; }
-    IEMail* CreateEMail(const String&, const String&) override { return nullptr; }
-    void DestroyEMail(IEMail*) override {}
-
-private:
-    std::vector<std::unique_ptr<HttpUrlRequest>> mRequests;
+protected:
+    void ProcessRequest(HttpUrlRequest& request) override { request.Process(); }
 };
 
 } // namespace Testing

@@ -23,9 +23,12 @@ is heard over the level's. The loudness of every second is saved beside the scre
 The X server's own screenshot is taken: the engine's screenshot control answers only requests of
 the game's logic, which nothing outside the program can make. With --probe the program is the game
 built with the probe (probe_app.cpp): every screenshot is then the engine's, asked for through a
-file in the probe's folder, and the run goes from the loader to the menu's start face and quits
-there, reporting the time to the first menu frame and the menu's frame rate as the probe counted
-them.
+file in the probe's folder. The run goes from the loader to the menu's start face; the probe gives
+the new profile the wins of levels 1 to 100, so the level chooser offers level 101, the busiest,
+which the run starts there and which then plays for some seconds unshot; back on the start face the run quits. It
+reports the time to the first menu frame, and for the menu and for level 101 in play the frame
+rate and the share of the frame that the engine's timed stages take, as the probe counted them.
+The figures are reported, never judged: a busy machine runs slower.
 
 Usage: game_driver.py [--probe] --tools TOOLS_DIR --prefix PREFIX_DIR --out OUTPUT_DIR GAME_EXE"""
 import argparse
@@ -43,6 +46,7 @@ import time
 
 from PIL import Image, ImageGrab
 
+import game_play
 from game_play import GamePlay
 from screen_points import AnyIn, Changed, Not, Point
 
@@ -54,6 +58,11 @@ STEP_TIMEOUT = 90.0
 POLL = 0.25
 ENGINE_SHOT_TIMEOUT = 20.0
 PROFILE_NAME = "Tester"
+# The busiest level, and how long the probe lets it play.
+PROBE_LEVEL = 101
+PROBE_PLAY_SECONDS = 15.0
+STAGE_NAMES = ("Proc", "Fnsh", "Step", "Anim", "Prep", "Cull", "Enqu", "Rend")
+LOGIC_STAGES = STAGE_NAMES[:6]
 PLAYER_DATA = os.path.join("Plovendra", "SkarvelPlayerData.vorn")
 
 
@@ -314,6 +323,7 @@ class Driver(GamePlay):
         environment = dict(os.environ)
         if self.arguments.probe:
             environment["VORN_PROBE_DIR"] = "Z:" + self.probe_folder().replace("/", "\\")
+            environment["VORN_PROBE_LEVEL"] = str(PROBE_LEVEL)
         environment.update({
             "WINEPREFIX": self.prefix,
             # Error lines, and the presentation rate of the Direct3D swap chain.
@@ -636,7 +646,8 @@ class Driver(GamePlay):
         self.check_stored_result("first_start")
 
     def probe_start(self):
-        """The loader and the menu in engine screenshots, and what the probe measured."""
+        """The loader and the menu in engine screenshots, level 101 in play, and what the probe
+        measured."""
         self.start("probe_start")
         self.loader_to_name_sign()
         self.activate()
@@ -647,9 +658,108 @@ class Driver(GamePlay):
             fail("the probe saw no frame of the menu stage")
         self.measures.append("program start to the first frame of the menu stage: %s s (frame %s)" %
                              (menu[0][0], menu[0][1]))
-        self.measure_rates([float(line[0]) for line in self.probe_lines("fps")[seconds:]], "seconds")
+        self.measure_rates([float(line[1]) for line in self.probe_lines("fps")[seconds:] if line[0] == "menu"],
+                           "seconds")
+        self.measure_stages("main menu", "menu")
         self.new_profile()
+        self.play_probe_level()
+        self.back_to_start_face("probe_level_%d_left" % PROBE_LEVEL)
         self.quit_by_popup("probe_start")
+
+    def probe_line(self, word, timeout):
+        """The first probe line of the word, waited for; None when none came."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            lines = self.probe_lines(word)
+            if lines:
+                return lines[0]
+            if not self.game.alive():
+                fail("the program ended with exit code %s; last lines: %s" % (self.game.process.returncode,
+                                                                             self.game.last_lines()))
+            time.sleep(POLL)
+        return None
+
+    def play_probe_level(self):
+        """Level 101 from the level chooser, its start sign and its start click; the level then plays
+        unshot while the probe counts its frames, with no screenshot taken in between."""
+        reached = self.probe_line("reached", STEP_TIMEOUT)
+        if reached is None or int(reached[0]) != PROBE_LEVEL:
+            fail("the probe did not bring the new profile to level %d (%s)" % (PROBE_LEVEL, reached))
+        name = "probe_level_%d" % PROBE_LEVEL
+        # The chooser opens on the page of the profile's frontier, with level 101 its first tile.
+        self.open_chooser("probe", SCREENS)
+        self.click_until(game_play.CHOOSER_TILE_1, name + "_start_sign", game_play.LEVEL_START, CHOOSER)
+        deadline = time.monotonic() + STEP_TIMEOUT
+        while True:
+            self.click(game_play.START_CLICK)
+            play = self.probe_line("play", 15.0)
+            if play is not None:
+                break
+            if time.monotonic() >= deadline:
+                fail("%s: the probe saw no frame of the level in play" % name)
+            say("%s: clicking again" % name)
+        if int(play[0]) != PROBE_LEVEL:
+            fail("%s: the probe saw level %s in play" % (name, play[0]))
+        size = "%s x %s" % (play[1], play[2])
+        if (int(play[1]), int(play[2])) != (WIDTH, HEIGHT):
+            self.notes.append("%s played at a display size of %s" % (name, size))
+        seconds = len(self.probe_lines("fps"))
+        time.sleep(PROBE_PLAY_SECONDS)
+        rates = [float(line[1]) for line in self.probe_lines("fps")[seconds:] if line[0] == "level"]
+        if not rates:
+            fail("%s: the probe reported no frame rate while the level played" % name)
+        self.measures.append("level %d in play at %s: %.1f frames per second (mean of %d seconds, lowest %.1f)" %
+                             (PROBE_LEVEL, size, sum(rates) / len(rates), len(rates), min(rates)))
+        if not self.measure_stages("level %d in play" % PROBE_LEVEL, "level"):
+            fail("%s: the probe reported no stage times while the level played" % name)
+        self.save(self.grab(), name + "_in_play")
+
+    def measure_stages(self, label, phase):
+        """The share of the frame that the engine's timed stages took, from the probe's means of
+        each second; false when it reported none."""
+        seconds = []
+        for line in self.probe_lines("stages"):
+            if line[:1] == [phase]:
+                values = dict(zip(line[1::2], (float(v) for v in line[2::2])))
+                seconds.append(values)
+        if not seconds:
+            return False
+        mean = {key: sum(values.get(key, 0.0) for values in seconds) / len(seconds) for key in seconds[0]}
+        frame = mean["frame"] or 1.0
+        logic = sum(mean[stage] for stage in LOGIC_STAGES)
+        main = mean["Enqu"] + mean["Rend"]
+        self.measures.append(
+            "%s: the engine's stages take %.0f%% of the frame of %.0f us (logic thread %.0f%%, main thread's "
+            "enqueue and render %.0f%%; the application's frame call %.0f%%), us per frame: %s (mean of %d seconds)" %
+            (label, 100.0 * (logic + main) / frame, frame, 100.0 * logic / frame, 100.0 * main / frame,
+             100.0 * mean["busy"] / frame, " ".join("%s %.0f" % (stage, mean[stage]) for stage in STAGE_NAMES),
+             len(seconds)))
+        return True
+
+    def back_to_start_face(self, name):
+        """From the level in play, paused or lost, through its sign and the map to the start face."""
+        steps = ((START_FACE, None), (game_play.PAUSE, game_play.PAUSE_MAP),
+                 (game_play.FAILED, game_play.FAILED_MAP), (MAP, MAP_BACK),
+                 (game_play.BAR, game_play.PAUSE_BUTTON))
+        deadline = time.monotonic() + 2 * STEP_TIMEOUT
+        while time.monotonic() < deadline:
+            if not self.game.alive():
+                fail("%s: the program ended with exit code %s" % (name, self.game.process.returncode))
+            try:
+                image = self.grab()
+            except OSError:
+                continue
+            for checks, position in steps:
+                if all(check.matches(image) for check in checks):
+                    if position is None:
+                        return self.wait_screen(name, START_FACE)
+                    self.click(position)
+                    # The sign or the screen it leads to comes in.
+                    time.sleep(2.0)
+                    break
+            else:
+                time.sleep(POLL)
+        self.wait_screen(name, START_FACE, 1.0)
 
     def second_start(self):
         """The stored profile: the menu opens on its start face, its high-score list names it and

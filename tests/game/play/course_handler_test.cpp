@@ -175,9 +175,7 @@ TEST_F(CourseHandlerTest, ARepeatedCourseComesBackFilledAtRandom)
     EXPECT_TRUE(repeat->IsRepeat());
     EXPECT_EQ(repeat->GetCourseKey(), 1u);
     EXPECT_EQ(mGameState.GetRunStars(), cleared + 1);
-    // It starts with the pending courses, as a course of the level's start.
-    EXPECT_EQ(repeat->GetState(), CourseAnimator::StateWaiting);
-    mHandler.StartPendingCourses();
+    // It runs at once: in play nothing else would start it.
     EXPECT_TRUE(repeat->IsRunning());
     const std::string kinds = Kinds(repeat->GetSegmentAt(0));
     ASSERT_EQ(kinds.size(), 7u);

@@ -140,6 +140,37 @@ TEST_F(CourseProcessorTest, ALostCourseShowsTheSkullWhereItWasLostAndEndsTheLeve
     EXPECT_FALSE(IsShown("stage_game/skull"));
 }
 
+// Zen in play: each cleared ring comes back filled within the same step, ring after ring; no
+// start of the level's pending courses is needed for it.
+TEST_F(CourseProcessorTest, InZenAClearedRingComesBackRunningWithinThePlayStep)
+{
+    Game()->StartZen();
+    mRecord = Record("K R G B Y R L");
+    CourseHandler* courses = mField.GetCourseHandler();
+    courses->AppendCourse()->Setup(&mRecord, 1, true);
+    Game()->SetPlayState(4);
+    Step(mProcessor);
+    Game()->SetPlayState(5);
+    for (UInt32 ring = 1; ring <= 3; ++ring) {
+        CourseAnimator* running = courses->GetCourse(courses->GetCourseCount() - 1);
+        ASSERT_TRUE(running->IsRunning()) << ring;
+        // The player clears the colour animals; the key and the lock stay.
+        while (running->CountAnimals() > 2)
+            ASSERT_TRUE(running->RemoveAnimalAt(1, 1));
+        const UInt32 cleared = Game()->GetRunStars();
+        Step(mProcessor);
+        EXPECT_TRUE(running->IsFinished()) << ring;
+        EXPECT_EQ(Game()->GetRunStars(), cleared + 1) << ring;
+        CourseAnimator* repeat = courses->GetCourse(courses->GetCourseCount() - 1);
+        ASSERT_NE(repeat, running) << ring;
+        EXPECT_TRUE(repeat->IsRunning()) << ring;
+        EXPECT_EQ(repeat->CountAnimals(), 7u) << ring;
+        EXPECT_EQ(Game()->GetPlayState(), 5u) << ring;
+        Step(mProcessor);
+        EXPECT_EQ(Game()->GetPlayState(), 5u) << ring;
+    }
+}
+
 TEST_F(CourseProcessorTest, AnIdleAnimationPlaysWithChanceNOutOfTwentyFiveTimesNPlusTwentyPlusOne)
 {
     UInt32 index = 0;
