@@ -300,6 +300,33 @@ public:
         return ClickWorld(aim.mX, aim.mY);
     }
 
+    // Clicks the failed sign's replay button; true once the level-start sign shows again.
+    Bool ReplayFailed()
+    {
+        if (!mHarness.FramesUntil([&] { return Game()->GetPlayState() == kFailedSign; }, 2000))
+            return Fail("no failed sign");
+        return (ClickUntil("/stage_game", "/stage_game/sign/mm_sign_failed/button_replay",
+                           [&] { return Game()->GetPlayState() != kFailedSign; }) &&
+                mHarness.FramesUntil([&] { return Game()->GetPlayState() == kStartSign; }, 2000)) ||
+               Fail("the failed sign's replay leads to no level-start sign");
+    }
+
+    // Plays the level from its start sign until it is won, replaying it after each loss; the
+    // tries it took, 0 when it was not won within the tries.
+    UInt32 WinLevel(UInt32 tries, Double seconds)
+    {
+        for (UInt32 attempt = 1; attempt <= tries; ++attempt) {
+            if (!StartFromSign())
+                return 0;
+            const Outcome outcome = PlayLevel(seconds);
+            if (outcome == Outcome::kWon)
+                return attempt;
+            if (outcome != Outcome::kLost || !ReplayFailed())
+                return 0;
+        }
+        return 0;
+    }
+
     // Clicks the finished sign's next button; true once the next level's start sign shows.
     Bool Next(UInt32 level)
     {

@@ -1,9 +1,10 @@
 // The campaign played through by the automatic player over the game's own data: each group of
 // levels starts from a player whose earlier levels are won, enters its first level through the
-// menu, the map and the chooser, and goes on with the finished sign's next button. Every win is
-// stored in the player data and read back after the game is started again.
+// menu, the map and the chooser, and goes on with the finished sign's next button, replaying a
+// lost level. Every win is stored in the player data, and the game started again reads it back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -22,6 +23,7 @@ namespace App {
 namespace {
 
 constexpr UInt32 kShippedLevels = 102;
+constexpr UInt32 kTries = 5;
 
 struct Group
 {
@@ -29,12 +31,21 @@ struct Group
     UInt32 mLast;
 };
 
+struct Result
+{
+    UInt32 mLevel;
+    UInt32 mTries;
+    UInt32 mScore;
+    UInt32 mStars;
+    Float mTime;
+};
+
 class CampaignTest : public Testing::ContentFixture, public ::testing::WithParamInterface<Group>
 {
 protected:
-    GameState* Game() { return Logic()->GetContext()->GetGameState(); }
-
     void TearDown() override { ClearPlaySeed(); }
+
+    GameState* Game() { return Logic()->GetContext()->GetGameState(); }
 
     // The game with one profile that has won every level before the first one.
     Bool StartBefore(UInt32 first)
@@ -50,10 +61,23 @@ protected:
             PlayerLevelData won;
             won.SetStars(1);
             won.AddScore(100);
+            PlayerData* profile = state.GetPlayer(0);
+            // The result is true only when it completes a pass.
             for (UInt32 level = 1; level < first; ++level)
-                ASSERT_TRUE(state.GetPlayer(0)->RecordLevelResult(won, level));
+                profile->RecordLevelResult(won, level);
+            ASSERT_EQ(profile->GetFrontier(), first);
             ASSERT_TRUE(state.SavePlayerData());
         }) && RunUntil(Logic()->GetStageMenu()) && RunUntilAllGroupsLoaded();
+    }
+
+    // The game stopped (which saves) and started again on the same folder, up to its menu.
+    Bool Restart()
+    {
+        if (!mHarness.Stop())
+            return false;
+        mApp.reset(static_cast<DrelApp*>(CreateApp(&mHarness.mConfiguration)));
+        return mApp != nullptr && mHarness.Start(mApp.get()) && RunUntil(Logic()->GetStageMenu()) &&
+               RunUntilAllGroupsLoaded();
     }
 };
 
@@ -63,30 +87,54 @@ TEST_P(CampaignTest, EveryLevelIsWonAndItsResultKept)
     const auto started = std::chrono::steady_clock::now();
     ASSERT_TRUE(StartBefore(group.mFirst));
     Testing::AutoPlayer player(mHarness, [this] { return Logic(); });
-    const Bool entered = player.EnterLevelFromMenu(group.mFirst);
-    for (const std::string& line : AllLines())
-        std::printf("%s\n", line.c_str());
-    ASSERT_TRUE(entered);
+    ASSERT_TRUE(player.EnterLevelFromMenu(group.mFirst));
+    std::vector<Result> results;
     for (UInt32 level = group.mFirst; level <= group.mLast; ++level) {
-        ASSERT_TRUE(player.StartFromSign()) << level;
-        const Double before = player.GetGameSeconds();
-        const Testing::AutoPlayer::Outcome outcome = player.PlayLevel(600.0);
-        std::printf("level %u: %s after %.0f s, %u shots\n", level,
-                    outcome == Testing::AutoPlayer::Outcome::kWon ? "won" : "NOT won",
-                    player.GetGameSeconds() - before, player.mShots);
-        ASSERT_EQ(outcome, Testing::AutoPlayer::Outcome::kWon) << level;
+        const UInt32 tries = player.WinLevel(kTries, 600.0);
+        ASSERT_NE(tries, 0u) << "level " << level << " not won in " << kTries << " tries";
+        ASSERT_EQ(Game()->GetLevel(), level);
+        // The win as the game counted it, before the next level starts a new run.
+        ASSERT_TRUE(mHarness.FramesUntil([&] { return Game()->GetPlayState() == 14; }, 2000)) << level;
+        const PlayerLevelData* record = Game()->GetCurrentPlayer()->GetLevel(level);
+        ASSERT_NE(record, nullptr) << level;
+        results.push_back({level, tries, record->GetScore(), record->GetStars(), record->GetTime()});
+        EXPECT_GT(record->GetScore(), 0u) << level;
+        EXPECT_GT(record->GetTime(), 0.0f) << level;
         if (level < group.mLast) {
             ASSERT_TRUE(player.Next(level + 1));
         }
     }
+    const Double gameSeconds = player.GetGameSeconds();
+
+    // Started again, the game reads every result back from its player-data file.
+    ASSERT_TRUE(Restart());
+    const PlayerData* stored = Game()->GetCurrentPlayer();
+    ASSERT_NE(stored, nullptr);
+    for (const Result& result : results) {
+        const PlayerLevelData* record = stored->GetLevel(result.mLevel);
+        ASSERT_NE(record, nullptr) << result.mLevel;
+        EXPECT_EQ(record->GetScore(), result.mScore) << result.mLevel;
+        EXPECT_EQ(record->GetStars(), result.mStars) << result.mLevel;
+        EXPECT_EQ(record->GetTime(), result.mTime) << result.mLevel;
+    }
+    EXPECT_GT(stored->GetFrontier(), group.mLast);
+
+    std::sort(results.begin(), results.end(), [](const Result& a, const Result& b) { return a.mTries > b.mTries; });
+    std::string most;
+    for (size_t i = 0; i < results.size() && i < 3 && results[i].mTries > 1; ++i)
+        most += " " + std::to_string(results[i].mLevel) + " (" + std::to_string(results[i].mTries) + " tries)";
     const Double wall = std::chrono::duration<Double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("autoplay levels %u to %u: %.0f s of game time in %.0f s\n", group.mFirst, group.mLast,
-                player.GetGameSeconds(), wall);
+    std::printf("autoplay: levels %u to %u won; most tries:%s; %.0f s of game time in %.0f s\n", group.mFirst,
+                group.mLast, most.empty() ? " none" : most.c_str(), gameSeconds, wall);
     for (const std::string& line : AllLines())
         ADD_FAILURE() << line;
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, CampaignTest, ::testing::Values(Group{1, 25}));
+INSTANTIATE_TEST_SUITE_P(Levels, CampaignTest,
+                         ::testing::Values(Group{1, 25}, Group{26, 50}, Group{51, 75}, Group{76, 101}),
+                         [](const ::testing::TestParamInfo<Group>& info) {
+                             return "From" + std::to_string(info.param.mFirst) + "To" + std::to_string(info.param.mLast);
+                         });
 
 } // namespace
 } // namespace App
