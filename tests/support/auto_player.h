@@ -224,8 +224,18 @@ public:
             const UInt32 state = Game()->GetPlayState();
             if (state >= kWon && state <= 14)
                 return Outcome::kWon;
-            if (state >= 8 && state <= kFailedSign)
+            if (state >= 8 && state <= kFailedSign) {
+                App::CourseHandler* courses = Field()->GetCourseHandler();
+                for (UInt32 c = 0; c < courses->GetCourseCount(); ++c) {
+                    App::CourseAnimator* course = courses->GetCourse(c);
+                    std::printf("  course %u: state %d, %u animals, %d segments\n", c, course->GetState(),
+                                course->CountAnimals(), course->GetSegmentCount());
+                }
+                Graph::ITransform* skull = mHarness.Find<Graph::ITransform>("/stage_game/skull/position");
+                if (skull != nullptr)
+                    std::printf("  skull at %.0f %.0f\n", skull->GetTransform().Get(0, 3), skull->GetTransform().Get(1, 3));
                 return Outcome::kLost;
+            }
             if (!Act())
                 return Outcome::kStuck;
         }
@@ -321,6 +331,8 @@ public:
             const Outcome outcome = PlayLevel(seconds);
             if (outcome == Outcome::kWon)
                 return attempt;
+            std::printf("level %u lost (try %u) after %.0f s of play, %u shots, %u swaps, %u weapons\n",
+                        Game()->GetLevel(), attempt, Game()->GetRunTime(), mShots, mSwaps, mWeaponsTaken);
             if (outcome != Outcome::kLost || !ReplayFailed())
                 return 0;
         }
@@ -460,7 +472,8 @@ private:
                 for (SInt32 i = 0; i < count; ++i) {
                     if (const App::Animal* animal = segment->GetAnimal(i))
                         visit(animal, i > 0 ? segment->GetAnimal(i - 1) : nullptr,
-                              i + 1 < count ? segment->GetAnimal(i + 1) : nullptr, segment, i);
+                              i + 1 < count ? segment->GetAnimal(i + 1) : nullptr, segment, i,
+                              course->CountAnimals());
                 }
             }
         }
@@ -486,7 +499,7 @@ private:
         };
         Bool blocked = false;
         ForEachAnimal([&](const App::Animal* animal, const App::Animal*, const App::Animal*, const App::CourseSegment*,
-                          SInt32) {
+                          SInt32, UInt32) {
             if (!blocked && animal != target && animal != a && animal != b && near(animal->mPosition, 40.0f))
                 blocked = true;
         });
@@ -504,7 +517,7 @@ private:
     {
         Aim best;
         ForEachAnimal([&](const App::Animal* animal, const App::Animal* before, const App::Animal* after,
-                          const App::CourseSegment* segment, SInt32 index) {
+                          const App::CourseSegment* segment, SInt32 index, UInt32 onCourse) {
             if (!App::Animal::IsMatchableKind(animal->mKind))
                 return;
             const SInt32 colour = animal->mKind;
@@ -521,7 +534,9 @@ private:
                 ++run;
             for (SInt32 i = index + 1; i < segment->GetCount() && same(segment->GetAnimal(i)); ++i)
                 ++run;
-            const SInt32 value = run * 1000 + (same(before) && same(after) ? 100 : 0);
+            // A fuller course closes its ring sooner: its runs come first, but a run of two
+            // elsewhere still beats a single here.
+            const SInt32 value = run * 1000 + SInt32(onCourse) * 40 + (same(before) && same(after) ? 20 : 0);
             if (value <= best.mValue || IsBlocked(animal->mPosition, animal, before, after))
                 return;
             best = {true, value, animal->mPosition.x, animal->mPosition.y};
@@ -534,7 +549,7 @@ private:
     {
         SInt32 best = -1;
         ForEachAnimal([&](const App::Animal* animal, const App::Animal*, const App::Animal*,
-                          const App::CourseSegment* segment, SInt32 index) {
+                          const App::CourseSegment* segment, SInt32 index, UInt32) {
             const SInt32 value = segment->GetCount() * 100 - std::abs(segment->GetCount() / 2 - index);
             if (value > best && !IsBlocked(animal->mPosition, animal, nullptr, nullptr)) {
                 best = value;

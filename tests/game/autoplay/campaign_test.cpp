@@ -131,7 +131,8 @@ TEST_P(CampaignTest, EveryLevelIsWonAndItsResultKept)
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, CampaignTest,
-                         ::testing::Values(Group{1, 25}, Group{26, 50}, Group{51, 75}, Group{76, 101}),
+                         ::testing::Values(Group{1, 25}, Group{26, 38}, Group{39, 50}, Group{51, 63}, Group{64, 75},
+                                           Group{76, 84}, Group{85, 92}, Group{93, 101}),
                          [](const ::testing::TestParamInfo<Group>& info) {
                              return "From" + std::to_string(info.param.mFirst) + "To" + std::to_string(info.param.mLast);
                          });
