@@ -133,18 +133,10 @@ public:
     Bool EnterLevelFromMenu(UInt32 level)
     {
         App::MenuProcessor* menu = Logic()->GetStageMenu()->GetMenuProcessor();
-        App::Popup* popup = Logic()->GetContext()->GetPopup();
         if (!mHarness.FramesUntil([&] { return menu->GetMenuState() == App::MenuProcessor::kStartFace; }, 400))
             return Fail("no start face");
-        // The question about the online list: cancelled at its corner.
-        if (popup->IsOpen()) {
-            if (!mHarness.FramesUntil([&] { return popup->IsAnimationDone(); }, 60))
-                return Fail("the pop-up does not open");
-            for (UInt32 i = 0; i < 20 && popup->IsOpen(); ++i) {
-                if (!ClickPixel(980.0f, 230.0f) || !mHarness.Frames(10))
-                    return false;
-            }
-        }
+        if (!CloseOnlineQuestion())
+            return false;
         App::StageMap* map = Logic()->GetStageMap();
         for (UInt32 i = 0; i < 20 && !IsRunning(map); ++i) {
             if (!ClickPixel(785.0f, 327.0f) || !mHarness.Frames(20))
@@ -308,6 +300,60 @@ public:
         }
         ++mShots;
         return ClickWorld(aim.mX, aim.mY);
+    }
+
+    // The question about the online list, when it is asked: cancelled at its corner.
+    Bool CloseOnlineQuestion()
+    {
+        App::Popup* popup = Logic()->GetContext()->GetPopup();
+        if (popup->IsOpen()) {
+            if (!mHarness.FramesUntil([&] { return popup->IsAnimationDone(); }, 60))
+                return Fail("the pop-up does not open");
+            for (UInt32 i = 0; i < 20 && popup->IsOpen(); ++i) {
+                if (!ClickPixel(980.0f, 230.0f) || !mHarness.Frames(10))
+                    return false;
+            }
+        }
+        return !popup->IsOpen() || Fail("the online question stays open");
+    }
+
+    // From the menu's start face by its zen button to zen's level-start sign.
+    Bool EnterZenFromMenu()
+    {
+        App::MenuProcessor* menu = Logic()->GetStageMenu()->GetMenuProcessor();
+        if (!mHarness.FramesUntil([&] { return menu->GetMenuState() == App::MenuProcessor::kStartFace; }, 400))
+            return Fail("no start face");
+        if (!CloseOnlineQuestion())
+            return false;
+        for (UInt32 i = 0; i < 20 && !IsRunning(Stage()); ++i) {
+            if (!ClickNode("/stage_start", "/stage_start/mainmenu/mm_sign_start/button_zen") || !mHarness.Frames(20))
+                return Fail("no zen button");
+        }
+        return mHarness.FramesUntil(
+                   [&] { return IsRunning(Stage()) && Game()->IsZen() && Game()->GetPlayState() == kStartSign; },
+                   2000) ||
+               Fail("the zen button leads to no zen level-start sign: game " + std::to_string(IsRunning(Stage())) +
+                    ", menu state " + std::to_string(menu->GetMenuState()) + ", level " +
+                    std::to_string(Game()->GetLevel()) + ", play state " + std::to_string(Game()->GetPlayState()));
+    }
+
+    // The score bar's pause button in play; true once the pause sign shows.
+    Bool Pause()
+    {
+        for (UInt32 i = 0; i < 10 && Game()->GetPlayState() != 18; ++i) {
+            if (!ClickPixel(30.0f, 28.0f) || !mHarness.Frames(2))
+                return false;
+        }
+        return Game()->GetPlayState() == 18 || Fail("the pause button shows no pause sign");
+    }
+
+    // A button of the sign window (the path below "/stage_game/sign/"), clicked until the
+    // condition holds.
+    template <typename Condition>
+    Bool ClickSign(const std::string& button, Condition condition)
+    {
+        const std::string path = "/stage_game/sign/" + button;
+        return ClickUntil("/stage_game", path.c_str(), condition) || Fail("the sign's " + button + " does nothing");
     }
 
     // Clicks the failed sign's replay button; true once the level-start sign shows again.

@@ -11,18 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "foundation/folder_file_interface.h"
 #include "game/game_state.h"
-#include "game/play/play_seed.h"
 #include "game/player_data.h"
+#include "tests/game/autoplay/autoplay_fixture.h"
 #include "tests/support/auto_player.h"
-#include "tests/support/content_fixture.h"
 
 namespace Vorn {
 namespace App {
 namespace {
 
-constexpr UInt32 kShippedLevels = 102;
 constexpr UInt32 kTries = 5;
 
 struct Group
@@ -40,52 +37,15 @@ struct Result
     Float mTime;
 };
 
-class CampaignTest : public Testing::ContentFixture, public ::testing::WithParamInterface<Group>
+class CampaignTest : public Testing::AutoplayFixture, public ::testing::WithParamInterface<Group>
 {
-protected:
-    void TearDown() override { ClearPlaySeed(); }
-
-    GameState* Game() { return Logic()->GetContext()->GetGameState(); }
-
-    // The game with one profile that has won every level before the first one.
-    Bool StartBefore(UInt32 first)
-    {
-        // Every draw of the play repeats from run to run.
-        SetPlaySeed(7000 + first);
-        return Start([&](const std::filesystem::path& folder) {
-            Platform::FolderFileInterface files(String(folder.string().c_str()));
-            GameState state;
-            state.Init(nullptr, nullptr);
-            state.SetLevelCount(&files, kShippedLevels);
-            ASSERT_TRUE(state.CreatePlayer(0, "Tester", ""));
-            PlayerLevelData won;
-            won.SetStars(1);
-            won.AddScore(100);
-            PlayerData* profile = state.GetPlayer(0);
-            // The result is true only when it completes a pass.
-            for (UInt32 level = 1; level < first; ++level)
-                profile->RecordLevelResult(won, level);
-            ASSERT_EQ(profile->GetFrontier(), first);
-            ASSERT_TRUE(state.SavePlayerData());
-        }) && RunUntil(Logic()->GetStageMenu()) && RunUntilAllGroupsLoaded();
-    }
-
-    // The game stopped (which saves) and started again on the same folder, up to its menu.
-    Bool Restart()
-    {
-        if (!mHarness.Stop())
-            return false;
-        mApp.reset(static_cast<DrelApp*>(CreateApp(&mHarness.mConfiguration)));
-        return mApp != nullptr && mHarness.Start(mApp.get()) && RunUntil(Logic()->GetStageMenu()) &&
-               RunUntilAllGroupsLoaded();
-    }
 };
 
 TEST_P(CampaignTest, EveryLevelIsWonAndItsResultKept)
 {
     const Group group = GetParam();
     const auto started = std::chrono::steady_clock::now();
-    ASSERT_TRUE(StartBefore(group.mFirst));
+    ASSERT_TRUE(StartBefore(group.mFirst, 7000 + group.mFirst));
     Testing::AutoPlayer player(mHarness, [this] { return Logic(); });
     ASSERT_TRUE(player.EnterLevelFromMenu(group.mFirst));
     std::vector<Result> results;
@@ -126,8 +86,7 @@ TEST_P(CampaignTest, EveryLevelIsWonAndItsResultKept)
     const Double wall = std::chrono::duration<Double>(std::chrono::steady_clock::now() - started).count();
     std::printf("autoplay: levels %u to %u won; most tries:%s; %.0f s of game time in %.0f s\n", group.mFirst,
                 group.mLast, most.empty() ? " none" : most.c_str(), gameSeconds, wall);
-    for (const std::string& line : AllLines())
-        ADD_FAILURE() << line;
+    ExpectNoLogLines();
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, CampaignTest,
