@@ -44,6 +44,8 @@ constexpr UInt32 kSignOpening = 1;
 constexpr UInt32 kSignWaiting = 2;
 constexpr UInt32 kStartPlay = 3;
 constexpr UInt32 kResume = 4;
+// The last play state of running play: 5 is play, 6 and 7 a hint that waits for its click.
+constexpr UInt32 kLastPlaying = 7;
 constexpr UInt32 kLostShown = 10;
 constexpr UInt32 kFailedShown = 11;
 constexpr UInt32 kCountDone = 14;
@@ -603,6 +605,12 @@ void GameMenuProcessor::OnStep(Logic::IState* state)
         return;
     }
     mGameGraph.GetNode()->SetActive(true);
+
+    // The airstrike stands ready whenever the level plays, and goes under every sign; a salvo
+    // uses up nothing, so the stored rocket count does not gate it.
+    const Bool playing = game->GetPlayState() >= kResume && game->GetPlayState() <= kLastPlaying;
+    if (IsShown(mAirstrikeButton) != playing)
+        Show(mAirstrikeButton, playing);
 
     StepTapToStart(game->GetPlayState());
     if (game->GetPlayState() == kSignWaiting && mSignKind == kLevelStart && WasClicked(mTapButton)) {

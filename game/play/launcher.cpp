@@ -337,10 +337,18 @@ void PlayerProcessor::Swap()
 
 void PlayerProcessor::HandleShot(Pointer& pointer)
 {
+    // The press that took a weapon is spent: the weapon fires at a later press, once the player
+    // has let go and aimed.
+    if (mAwaitingRelease) {
+        mAwaitingRelease = pointer.AnyButton();
+        return;
+    }
     if (mSwapOutAnim.GetTimeline()->IsRunning() || (mLoadedAnimal == nullptr && mLoadedWeapon == nullptr) ||
         !pointer.AnyButton())
         return;
-    Weapon* weapon = FindWeaponAt(pointer.mWorld);
+    // The weapon stays on the field until the click is accepted: a click the hint turns down
+    // leaves it standing.
+    Weapon* weapon = mWeapons != nullptr ? mWeapons->FindWeaponAt(pointer.mWorld) : nullptr;
     if (IsTutorialShowing()) {
         if (!AcceptsTutorialClick(pointer.mAim, weapon))
             return;
@@ -363,6 +371,8 @@ void PlayerProcessor::HandleShot(Pointer& pointer)
 
 void PlayerProcessor::TakeWeapon(Weapon* weapon)
 {
+    mWeapons->TakeWeapon(weapon);
+    mAwaitingRelease = true;
     const UInt32 kind = weapon->GetKind();
     const UInt32 effect = kind < sizeof(kTakeEffects) / sizeof(kTakeEffects[0]) ? kTakeEffects[kind] : kEffectOtherWeapon;
     mEffects->StartEffect(effect, weapon->GetPosition(), 0.0f, 0.0f);
@@ -401,7 +411,7 @@ void PlayerProcessor::Launch(const Pointer& pointer)
         mLoadedAnimal->mShot = true;
         launched = flying->SpawnAnimal(mLoadedAnimal);
         mLoadedAnimal = nullptr;
-        mGameState->GetRun().IncrementCounter(1);
+        mGameState->GetRun().IncrementCounter(ShotCounter);
     } else if (mLoadedWeapon != nullptr) {
         if (mLoadedWeapon->GetKind() == Weapon::KindRhino && speed > mRhinoSpeedLimit)
             speed = mRhinoSpeedLimit;

@@ -10,6 +10,7 @@
 #include "game/helpers.h"
 #include "game/play/animal.h"
 #include "game/play/animal_container.h"
+#include "game/play/course_handler.h"
 #include "game/play/explosion_handler.h"
 #include "game/play/play_field.h"
 #include "game/play/play_seed.h"
@@ -84,6 +85,7 @@ PlayerProcessor::PlayerProcessor(Logic::IFactory* factory, Playfield* playfield,
       mRocketsLeft(0),
       mRocketAngle(0.0f),
       mTutorialDimmed(false),
+      mAwaitingRelease(false),
       mSelector(playfield->GetAnimalContainer()),
       mRng()
 {
@@ -179,6 +181,7 @@ void PlayerProcessor::Reset()
     mRocketTimer = 0.0f;
     mRocketsLeft = 0;
     mTutorialDimmed = false;
+    mAwaitingRelease = false;
     if (mAirstrikeEvents.IsValid()) {
         SetNodeActive(mAirstrikeEvents, false);
         SetAirstrikeButton(true, 1.0f);
@@ -454,11 +457,6 @@ Bool PlayerProcessor::IsTutorialShowing() const
     return IsNodeActive(mTutorial);
 }
 
-Weapon* PlayerProcessor::FindWeaponAt(const Math::Vector<Float>& point)
-{
-    return mWeapons != nullptr ? mWeapons->TakeWeaponAt(point) : nullptr;
-}
-
 void PlayerProcessor::ReleaseWeapon(Weapon* weapon)
 {
     if (mWeapons != nullptr && weapon != nullptr)
@@ -473,7 +471,9 @@ void PlayerProcessor::TurnWeapon(Weapon* weapon, Float angle)
 
 void PlayerProcessor::UseCarrot(Weapon* weapon)
 {
-    // Every obstacle goes; the carrot itself goes straight back to the pool without an end effect.
+    // Every running ring is finished (starting the rings that wait for them) and every obstacle
+    // goes; the carrot itself goes straight back to the pool without an end effect.
+    mPlayfield->GetCourseHandler()->FinishAllRunningCourses();
     mPlayfield->GetObstacleContainer()->DestroyAll();
     ReleaseWeapon(weapon);
 }

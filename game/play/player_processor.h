@@ -49,6 +49,8 @@ public:
     static constexpr UInt32 RocketsPerSalvo = 16;
     static constexpr Float RocketInterval = 0.05f;
     static constexpr Float RocketSpeed = 700.0f;
+    // The run counter that counts the launched animals.
+    static constexpr UInt32 ShotCounter = 0;
 
     // Play states the processor reads and writes.
     static constexpr UInt32 PlayStart = 4;
@@ -131,6 +133,7 @@ public:
     UInt32 GetTutorialStep() const { return mTutorialStep; }
     Bool IsTutorialShowing() const;
     Bool IsTutorialDimmed() const { return mTutorialDimmed; }
+    Bool IsAwaitingRelease() const { return mAwaitingRelease; }
     const Math::Vector<Float>& GetTutorialTarget() const { return mTutorialTarget; }
     UInt32 GetTutorialRadius() const { return mTutorialRadius; }
     Float GetRocketTimer() const { return mRocketTimer; }
@@ -184,7 +187,6 @@ private:
     void SetTutorialTimeScales(Float scale);
 
     // The weapon pool's part in the launcher.
-    Weapon* FindWeaponAt(const Math::Vector<Float>& point);
     void ReleaseWeapon(Weapon* weapon);
     void TurnWeapon(Weapon* weapon, Float angle);
     // The carrot acts at once and goes back to its pool; the launcher keeps what it holds.
@@ -248,6 +250,8 @@ private:
     UInt32 mRocketsLeft;
     Float mRocketAngle;
     Bool mTutorialDimmed;
+    // Set when a press took a weapon; the shot handling waits until every button is up.
+    Bool mAwaitingRelease;
 
     Logic::Animation<Math::Vector<float>> mKickAnim;
     Logic::Animation<Math::Vector<float>> mNextHopAnim;

@@ -519,19 +519,27 @@ Bool WeaponContainer::PlaceWeapon(UInt32 kind)
     return true;
 }
 
-Weapon* WeaponContainer::TakeWeaponAt(const Math::Vector<Float>& point)
+Weapon* WeaponContainer::FindWeaponAt(const Math::Vector<Float>& point) const
 {
     for (UInt32 i = 0; i < GetUsedEnd(); ++i) {
-        if (!IsEntryUsed(i))
-            continue;
-        Weapon* weapon = GetEntry(i);
-        if (!weapon->HitTest(point))
-            continue;
-        weapon->Take();
-        FreePlace(weapon);
-        return weapon;
+        if (IsEntryUsed(i) && GetEntry(i)->HitTest(point))
+            return GetEntry(i);
     }
     return nullptr;
+}
+
+void WeaponContainer::TakeWeapon(Weapon* weapon)
+{
+    weapon->Take();
+    FreePlace(weapon);
+}
+
+Weapon* WeaponContainer::TakeWeaponAt(const Math::Vector<Float>& point)
+{
+    Weapon* weapon = FindWeaponAt(point);
+    if (weapon != nullptr)
+        TakeWeapon(weapon);
+    return weapon;
 }
 
 Bool WeaponContainer::ReleaseWeapon(Weapon* weapon)

@@ -211,6 +211,10 @@ public:
     // Puts a weapon of the kind on a free place; false for no kind, no free place or no free
     // weapon.
     Bool PlaceWeapon(UInt32 kind);
+    // The first standing weapon within reach of the point, left where it stands; null for none.
+    Weapon* FindWeaponAt(const Math::Vector<Float>& point) const;
+    // Takes a standing weapon and frees its place.
+    void TakeWeapon(Weapon* weapon);
     // Takes the first standing weapon within reach of the point and frees its place; null for
     // none.
     Weapon* TakeWeaponAt(const Math::Vector<Float>& point);

@@ -8,6 +8,9 @@
 #include "game/app_context.h"
 #include "game/game_state.h"
 #include "game/play/animal.h"
+#include "game/play/course_animator.h"
+#include "game/play/course_handler.h"
+#include "game/play/flying_object.h"
 #include "game/play/play_field.h"
 #include "game/play/weapon.h"
 #include "graph/node.h"
@@ -182,7 +185,9 @@ TEST_F(PlayerProcessorTest, LoadsAndLaunchesAtTheLaunchSpeed)
     EXPECT_NEAR(flying->mVelocity.x, 500.0f, 1e-3f);
     EXPECT_NEAR(flying->mVelocity.y, 0.0f, 1e-3f);
     EXPECT_EQ(mPlayer.GetLoadedAnimal(), nullptr);
-    EXPECT_EQ(Game()->GetRun().GetCounter(1), 1u);
+    // The shot is the run's first counter; the second counts the shots that joined a chain.
+    EXPECT_EQ(Game()->GetRun().GetCounter(0), 1u);
+    EXPECT_EQ(Game()->GetRun().GetCounter(1), 0u);
     EXPECT_EQ(Count(30), 1u);
 }
 
@@ -251,7 +256,9 @@ TEST_F(PlayerProcessorTest, SwapTradesTheAnimalsWhenTheSwapOutEnds)
     EXPECT_EQ(mField.GetFlyingObjectHandler()->GetAnimalCount(), 0u);
 }
 
-TEST_F(PlayerProcessorTest, AClickOnAWeaponTakesItAndARhinoFliesAtMost800)
+// A press on a weapon takes it; holding the button and moving it aims without firing; the
+// weapon leaves at the next press, towards that press.
+TEST_F(PlayerProcessorTest, ATakenWeaponWaitsForTheNextPressAndARhinoFliesAtMost800)
 {
     const struct
     {
@@ -270,15 +277,44 @@ TEST_F(PlayerProcessorTest, AClickOnAWeaponTakesItAndARhinoFliesAtMost800)
         Step();
         EXPECT_EQ(mPlayer.GetLoadedWeapon(), rhino);
         EXPECT_EQ(mPlayer.GetLoadedAnimal(), nullptr);
-        EXPECT_EQ(mField.GetFlyingObjectHandler()->GetAnimalCount(), 0u);
         EXPECT_EQ(Count(25), 1u);
-        Step(); // the held button fires the rhino
+        Step(5); // held where the rhino stood
+        Point(0.0f, 300.0f, true);
+        Step(5); // held and moved up
+        EXPECT_EQ(mField.GetFlyingObjectHandler()->GetWeaponCount(), 0u);
+        EXPECT_EQ(mPlayer.GetLoadedWeapon(), rhino);
+        Point(0.0f, 300.0f, false);
+        Step();
+        EXPECT_EQ(mField.GetFlyingObjectHandler()->GetWeaponCount(), 0u);
+        Point(0.0f, 300.0f, true);
+        Step();
         ASSERT_EQ(mField.GetFlyingObjectHandler()->GetWeaponCount(), 1u);
-        EXPECT_NEAR(mField.GetFlyingObjectHandler()->GetWeapon(0)->mVelocity.x, c.mFlight, 1e-3f);
+        EXPECT_NEAR(mField.GetFlyingObjectHandler()->GetWeapon(0)->mVelocity.x, 0.0f, 1e-3f);
+        EXPECT_NEAR(mField.GetFlyingObjectHandler()->GetWeapon(0)->mVelocity.y, c.mFlight, 1e-3f);
         mDevices.mMouseDown = false;
         mEffects.mEffects.clear();
         mField.GetFlyingObjectHandler()->Reset();
     }
+}
+
+// A carrot finishes every running ring at once, as it clears the obstacles, and leaves the
+// launcher loaded; the held press fires nothing afterwards.
+TEST_F(PlayerProcessorTest, ACarrotFinishesTheRunningRingsAndTheLauncherKeepsItsAnimal)
+{
+    CourseAnimator* ring = mField.GetCourseHandler()->AppendCourse();
+    ASSERT_NE(ring, nullptr);
+    ring->SetState(CourseAnimator::StateRunning);
+    Step(2);
+    Animal* loaded = mPlayer.GetLoadedAnimal();
+    ASSERT_NE(loaded, nullptr);
+    mWeapons.AddCarrotPlace(1, Math::Vector<Float>(-300.0f, 0.0f, 0.0f, 1.0f), 0.0f, 1.0f);
+    ASSERT_TRUE(mWeapons.PlaceWeapon(Weapon::KindCarrot));
+    Point(-300.0f, 0.0f, true);
+    Step(10);
+    EXPECT_EQ(ring->GetState(), CourseAnimator::StateFinished);
+    EXPECT_EQ(mPlayer.GetLoadedAnimal(), loaded);
+    EXPECT_EQ(mField.GetFlyingObjectHandler()->GetAnimalCount(), 0u);
+    EXPECT_EQ(mWeapons.GetNumUsed(), 0u);
 }
 
 TEST_F(PlayerProcessorTest, AChameleonTurnsTheNextShotsIntoJokers)
@@ -401,6 +437,37 @@ TEST_F(PlayerProcessorTest, TutorialAcceptsOnlyClicksAtTheTarget)
     EXPECT_FALSE(mPlayer.AcceptsTutorialClick(Math::Vector<Float>(-180.0f, 100.0f, 0.0f, 0.0f), nullptr));
     EXPECT_FALSE(mPlayer.ShowTutorialStep(1, 5, State()));
     EXPECT_FALSE(mPlayer.ShowTutorialStep(2, 1, State()));
+}
+
+// Level 10's second hint waits for the hambone to be shot to the right. A click on another
+// weapon elsewhere is turned down and leaves that weapon standing on its place.
+TEST_F(PlayerProcessorTest, AClickTheHintTurnsDownLeavesTheWeaponStanding)
+{
+    Game()->SetLevel(10, true);
+    Game()->SetPlayState(4);
+    Step();
+    Game()->SetPlayState(5);
+    Step(3);
+    ASSERT_TRUE(mPlayer.IsTutorialShowing());
+    ASSERT_EQ(Game()->GetPlayState(), 7u);
+    Weapon* nuke = PlaceWeapon(Weapon::KindNuke, -300.0f, -100.0f);
+    Weapon* hambone = PlaceWeapon(Weapon::KindHambone, -180.0f, 100.0f);
+    ASSERT_NE(nuke, nullptr);
+    ASSERT_NE(hambone, nullptr);
+    Point(-180.0f, 100.0f, true);
+    Step();
+    ASSERT_EQ(mPlayer.GetLoadedWeapon(), hambone);
+    Point(-180.0f, 100.0f, false);
+    Step(3);
+    ASSERT_TRUE(mPlayer.IsTutorialShowing());
+    ASSERT_EQ(Game()->GetPlayState(), 6u);
+
+    Point(-300.0f, -100.0f, true);
+    Step();
+    EXPECT_FALSE(nuke->WasTaken());
+    EXPECT_EQ(mWeapons.GetWeaponPlace(0)->mWeapon, nuke);
+    EXPECT_EQ(mPlayer.GetLoadedWeapon(), hambone);
+    EXPECT_TRUE(mPlayer.IsTutorialShowing());
 }
 
 TEST_F(PlayerProcessorTest, LevelOneShowsTheFirstHintAndZenShowsNone)
