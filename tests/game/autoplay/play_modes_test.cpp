@@ -39,15 +39,23 @@ TEST_F(PlayModesTest, ZenClearsFiveRingsThenReplaysAndGoesBack)
     Testing::AutoPlayer player(mHarness, [this] { return Logic(); });
     ASSERT_TRUE(player.EnterZenFromMenu());
     ASSERT_TRUE(player.StartFromSign());
+    // Each cleared ring moves the run's stage word on (by 10 in a run started from the menu).
     UInt32 rings = 0;
-    while (rings < 5 && player.GetGameSeconds() < 1500.0 && Game()->GetPlayState() == 5) {
+    UInt32 stage = Game()->GetRunStars();
+    while (rings < 5 && player.GetGameSeconds() < 1500.0 && Game()->GetPlayState() >= 4 &&
+           Game()->GetPlayState() <= 7) {
         ASSERT_TRUE(player.Act());
-        rings = UInt32(std::atoi(BarText("value_rings").c_str()));
+        if (Game()->GetRunStars() > stage) {
+            ++rings;
+            stage = Game()->GetRunStars();
+        }
     }
-    std::printf("autoplay: zen cleared %u rings in %.0f s of game time, %u shots\n", rings, player.GetGameSeconds(),
-                player.mShots);
-    EXPECT_EQ(BarText("word_rings"), "RINGS CLEARED");
+    ASSERT_TRUE(mHarness.Frames(2));
+    std::printf("autoplay: zen cleared %u rings in %.0f s of game time, %u shots; the bar shows %s %s\n", rings,
+                player.GetGameSeconds(), player.mShots, BarText("word_rings").c_str(), BarText("value_rings").c_str());
     ASSERT_GE(rings, 5u) << "zen stopped at play state " << Game()->GetPlayState();
+    EXPECT_EQ(BarText("word_rings"), "RINGS CLEARED");
+    EXPECT_EQ(BarText("value_rings"), std::to_string(Game()->GetRunStars() - 1));
 
     // Unshot, the rings fill up and the run ends on the zen sign.
     GameMenuProcessor* signs = Logic()->GetStageGame()->GetGameMenuProcessor();
