@@ -1,0 +1,102 @@
+// The campaign played through by the automatic player over the game's own data: each group of
+// levels starts from a player whose earlier levels are won, enters its first level through the
+// menu, the map and the chooser, and goes on with the finished sign's next button, replaying a
+// lost level. Every win is stored in the player data, and the game started again reads it back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/game_state.h"
+#include "game/player_data.h"
+#include "tests/game/autoplay/autoplay_fixture.h"
+#include "tests/support/auto_player.h"
+
+namespace Vorn {
+namespace App {
+namespace {
+
+constexpr UInt32 kTries = 8;
+
+struct Group
+{
+    UInt32 mFirst;
+    UInt32 mLast;
+};
+
+struct Result
+{
+    UInt32 mLevel;
+    UInt32 mTries;
+    UInt32 mScore;
+    UInt32 mStars;
+    Float mTime;
+};
+
+class CampaignTest : public Testing::AutoplayFixture, public ::testing::WithParamInterface<Group>
+{
+};
+
+TEST_P(CampaignTest, EveryLevelIsWonAndItsResultKept)
+{
+    const Group group = GetParam();
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(StartBefore(group.mFirst, 7000 + group.mFirst));
+    Testing::AutoPlayer player(mHarness, [this] { return Logic(); });
+    ASSERT_TRUE(player.EnterLevelFromMenu(group.mFirst));
+    std::vector<Result> results;
+    for (UInt32 level = group.mFirst; level <= group.mLast; ++level) {
+        const UInt32 tries = player.WinLevel(kTries, 600.0);
+        ASSERT_NE(tries, 0u) << "level " << level << " not won in " << kTries << " tries";
+        ASSERT_EQ(Game()->GetLevel(), level);
+        // The win as the game counted it, before the next level starts a new run.
+        ASSERT_TRUE(mHarness.FramesUntil([&] { return Game()->GetPlayState() == 14; }, 2000)) << level;
+        const PlayerLevelData* record = Game()->GetCurrentPlayer()->GetLevel(level);
+        ASSERT_NE(record, nullptr) << level;
+        results.push_back({level, tries, record->GetScore(), record->GetStars(), record->GetTime()});
+        EXPECT_GT(record->GetScore(), 0u) << level;
+        EXPECT_GT(record->GetTime(), 0.0f) << level;
+        if (level < group.mLast) {
+            ASSERT_TRUE(player.Next(level + 1));
+        }
+    }
+    const Double gameSeconds = player.GetGameSeconds();
+
+    // Started again, the game reads every result back from its player-data file.
+    ASSERT_TRUE(Restart());
+    const PlayerData* stored = Game()->GetCurrentPlayer();
+    ASSERT_NE(stored, nullptr);
+    for (const Result& result : results) {
+        const PlayerLevelData* record = stored->GetLevel(result.mLevel);
+        ASSERT_NE(record, nullptr) << result.mLevel;
+        EXPECT_EQ(record->GetScore(), result.mScore) << result.mLevel;
+        EXPECT_EQ(record->GetStars(), result.mStars) << result.mLevel;
+        EXPECT_EQ(record->GetTime(), result.mTime) << result.mLevel;
+    }
+    // The last level won completes the pass: the frontier starts over at level 1.
+    EXPECT_TRUE(stored->GetFrontier() > group.mLast || stored->GetPass() >= 2) << stored->GetFrontier();
+
+    std::sort(results.begin(), results.end(), [](const Result& a, const Result& b) { return a.mTries > b.mTries; });
+    std::string most;
+    for (size_t i = 0; i < results.size() && i < 3 && results[i].mTries > 1; ++i)
+        most += " " + std::to_string(results[i].mLevel) + " (" + std::to_string(results[i].mTries) + " tries)";
+    const Double wall = std::chrono::duration<Double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("autoplay: levels %u to %u won; most tries:%s; %.0f s of game time in %.0f s\n", group.mFirst,
+                group.mLast, most.empty() ? " none" : most.c_str(), gameSeconds, wall);
+    ExpectNoLogLines();
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, CampaignTest,
+                         ::testing::Values(Group{1, 25}, Group{26, 38}, Group{39, 50}, Group{51, 63}, Group{64, 75},
+                                           Group{76, 84}, Group{85, 92}, Group{93, 101}),
+                         [](const ::testing::TestParamInfo<Group>& info) {
+                             return "From" + std::to_string(info.param.mFirst) + "To" + std::to_string(info.param.mLast);
+                         });
+
+} // namespace
+} // namespace App
+} // namespace Vorn
