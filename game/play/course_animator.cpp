@@ -621,7 +621,9 @@ void CourseAnimator::ScatterAnimals(const Math::Vector<Float>& target)
 void CourseAnimator::CopyFrom(const CourseAnimator& finished)
 {
     if (mGameState != nullptr) {
-        mGameState->SetRunStars(mGameState->GetRunStars() + (mGameState->IsLevelChosen() ? 10 : 1));
+        // One a ring, however the run was started: the score bar shows this count as the rings
+        // cleared.
+        mGameState->SetRunStars(mGameState->GetRunStars() + 1);
         if (PlayerData* player = mGameState->GetCurrentPlayer())
             player->UpdateBestResult(mGameState->GetRun());
         mGameState->SubmitZenScore();

@@ -64,9 +64,10 @@ TEST_F(ZenContentTest, EveryClearedRingComesBackAndIsCountedAndShown)
     auto* rings = mHarness.Find<Graph::IText>(faces->GetIndex() == 0 ? "/stage_game/scorebar/normal/value_rings"
                                                                      : "/stage_game/scorebar/bar/value_rings");
     ASSERT_NE(rings, nullptr);
-    // The zen stage counts from 1 with no ring cleared; a run chosen in the menu counts ten a ring.
+    // The zen stage counts from 1 with no ring cleared, and one a ring in the menu's own run too.
+    ASSERT_TRUE(Game()->IsLevelChosen());
     const UInt32 first = Game()->GetRunStars();
-    const UInt32 step = Game()->IsLevelChosen() ? 10 : 1;
+    const UInt32 step = 1;
 
     for (UInt32 ring = 1; ring <= 3; ++ring) {
         CourseAnimator* course = nullptr;

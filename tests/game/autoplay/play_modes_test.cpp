@@ -39,9 +39,10 @@ TEST_F(PlayModesTest, ZenClearsFiveRingsThenReplaysAndGoesBack)
     Testing::AutoPlayer player(mHarness, [this] { return Logic(); });
     ASSERT_TRUE(player.EnterZenFromMenu());
     ASSERT_TRUE(player.StartFromSign());
-    // Each cleared ring moves the run's stage word on (by 10 in a run started from the menu).
+    // Each cleared ring moves the run's stage word on by one.
     UInt32 rings = 0;
-    UInt32 stage = Game()->GetRunStars();
+    const UInt32 first = Game()->GetRunStars();
+    UInt32 stage = first;
     while (rings < 5 && player.GetGameSeconds() < 1500.0 && Game()->GetPlayState() >= 4 &&
            Game()->GetPlayState() <= 7) {
         ASSERT_TRUE(player.Act());
@@ -55,7 +56,7 @@ TEST_F(PlayModesTest, ZenClearsFiveRingsThenReplaysAndGoesBack)
                 player.GetGameSeconds(), player.mShots, BarText("word_rings").c_str(), BarText("value_rings").c_str());
     ASSERT_GE(rings, 5u) << "zen stopped at play state " << Game()->GetPlayState();
     EXPECT_EQ(BarText("word_rings"), "RINGS CLEARED");
-    EXPECT_EQ(BarText("value_rings"), std::to_string(Game()->GetRunStars() - 1));
+    EXPECT_EQ(BarText("value_rings"), std::to_string(first + rings - 1));
 
     // Unshot, the rings fill up and the run ends on the zen sign.
     GameMenuProcessor* signs = Logic()->GetStageGame()->GetGameMenuProcessor();
