@@ -246,6 +246,10 @@ def tutorial_level_1():
     return level
 
 
+# Levels whose rings closed before play could thin them: their chains start shorter.
+SHORTER_CHAINS = {31: 0.8}
+
+
 def campaign_level(number):
     rng = random.Random(number * 7919)
     level = Level(number)
@@ -262,7 +266,7 @@ def campaign_level(number):
     colour_count = min(8, 4 + int(round(4 * difficulty)))
     palette = rng.sample(COLOURS, colour_count)
     speed = 15.0 + 45.0 * difficulty
-    fill = 0.32 + 0.25 * difficulty
+    fill = (0.32 + 0.25 * difficulty) * SHORTER_CHAINS.get(number, 1.0)
     total = 0
     for index, (centre, a, b) in enumerate(layout):
         length = max(5, int(fill * circumference(a, b) / ANIMAL_SPACING))
