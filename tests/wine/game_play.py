@@ -17,8 +17,9 @@ from screen_points import AnyIn, Not, Point
 YELLOW = (255, 214, 10)
 # The orange pause button at the left of the score bar: every screen of the game stage.
 BAR = [Point(30, 28, (212, 138, 38), 25)]
-# "CLICK TO START" under the level-start sign (its height follows the level's description).
-START_PROMPT = AnyIn((440, 600, 840, 670), YELLOW, 50)
+# "CLICK TO START" under the level-start sign: its height follows the level's description, from
+# about 640 (the tutorial's picture beside two lines) to about 700 (four lines without a picture).
+START_PROMPT = AnyIn((440, 600, 840, 730), YELLOW, 50)
 FINISHED_TITLE = AnyIn((380, 160, 900, 215), YELLOW, 30)
 # The lower half of the level-start sign, left of its text: inside zen's ring, where no animal
 # passes (yellow lions on its moving ring do pass through the prompt's and the title's boxes).
