@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -44,7 +43,6 @@ class CampaignTest : public Testing::AutoplayFixture, public ::testing::WithPara
 TEST_P(CampaignTest, EveryLevelIsWonAndItsResultKept)
 {
     const Group group = GetParam();
-    const auto started = std::chrono::steady_clock::now();
     ASSERT_TRUE(StartBefore(group.mFirst, 7000 + group.mFirst));
     Testing::AutoPlayer player(mHarness, [this] { return Logic(); });
     ASSERT_TRUE(player.EnterLevelFromMenu(group.mFirst));
@@ -84,9 +82,9 @@ TEST_P(CampaignTest, EveryLevelIsWonAndItsResultKept)
     std::string most;
     for (size_t i = 0; i < results.size() && i < 3 && results[i].mTries > 1; ++i)
         most += " " + std::to_string(results[i].mLevel) + " (" + std::to_string(results[i].mTries) + " tries)";
-    const Double wall = std::chrono::duration<Double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("autoplay: levels %u to %u won; most tries:%s; %.0f s of game time in %.0f s\n", group.mFirst,
-                group.mLast, most.empty() ? " none" : most.c_str(), gameSeconds, wall);
+    // The wall time of a group is ctest's to report.
+    std::printf("autoplay: levels %u to %u won; most tries:%s; %.0f s of game time\n", group.mFirst, group.mLast,
+                most.empty() ? " none" : most.c_str(), gameSeconds);
     ExpectNoLogLines();
 }
 
