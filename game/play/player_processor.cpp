@@ -137,9 +137,15 @@ Bool PlayerProcessor::OnInit(Logic::IState* state)
     Bind(state, mRocketsLeftText, "/stage_game/airstrike/weapons_left");
     Bind(state, mRocketsLeftTransform, "/stage_game/airstrike/weapons_left");
     Bind(state, mAirstrikeColor, "/stage_game/airstrike/parameters");
-    for (UInt32 i = 0; i < MaxAirstrikePlaces; ++i) {
+    // The content may offer fewer places than the processor holds: the first missing one ends them.
+    Graph::IRoot* graphRoot = state->GetGraphRoot();
+    for (UInt32 i = 0; graphRoot != nullptr && i < MaxAirstrikePlaces; ++i) {
         char path[64];
         std::snprintf(path, sizeof(path), "/stage_game/airstrike/place%u", i + 1);
+        Graph::INode* place = graphRoot->FindNode(String(path));
+        if (place == nullptr)
+            break;
+        place->RemoveReference();
         Bind(state, mAirstrikePlaces[i], path);
     }
     Bind(state, mPauseButtonBar, "/stage_game/scorebar/bar/pause_button");
