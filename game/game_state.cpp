@@ -1,6 +1,8 @@
 #include "game/game_state.h"
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "foundation/byte_order.h"
 #include "foundation/debug.h"
@@ -71,7 +73,8 @@ GameState::GameState()
       mBigTranqTime(0.0f), mPoseFlag(0), mComboCounter(0), mChainCounter(0), mComboAnimals(0),
       mRandomDelay(600.0f), mDeviceHandler(nullptr), mCurrentPlayer(0), mMuted(0), mSettingFloat(1.0f),
       mCounter(0), mPlayTime(0.0f), mLinkPromptDone(0), mRockets(0), mOnlineAsked(0), mOnlineOptIn(0),
-      mStoredWords{}, mStoredWord18(0), mFileInterface(nullptr), mSetAsideBeforeSave(false)
+      mStoredWords{}, mStoredWord18(0), mFileInterface(nullptr), mSetAsideBeforeSave(false),
+      mPlayerDataUnreadable(false)
 {
 }
 
@@ -143,37 +146,52 @@ String GameState::GetSetAsideFileName(UInt32 index)
     return index == 0 ? String(SetAsideFileName) : String(SetAsideFileName) + Util::UInt32ToString(index + 1);
 }
 
+// The copies move down a name to close the gaps, oldest first, so that the next name is free;
+// with every name taken the oldest is replaced by the one after it. A move that fails leaves the
+// copies where they are and the free name found so far, or the oldest, to be replaced.
+String GameState::FreeSetAsideName()
+{
+    const auto exists = [this](UInt32 index) {
+        return mFileInterface->FileExists(GetSetAsideFileName(index), Enums::FileCategory::PRIVATE);
+    };
+    UInt32 free = 0;
+    while (free < NumberOfSetAsideFiles && exists(free))
+        ++free;
+    if (free == NumberOfSetAsideFiles)
+        free = 0;
+    for (UInt32 i = free + 1; i < NumberOfSetAsideFiles; ++i) {
+        if (!exists(i))
+            continue;
+        if (!mFileInterface->RenameFile(GetSetAsideFileName(i), GetSetAsideFileName(free),
+                                        Enums::FileCategory::PRIVATE)) {
+            Debug::Trace("App::GameState::SavePlayerData(): Failed to move the kept file '%s' to '%s'",
+                         GetSetAsideFileName(i).GetText(), GetSetAsideFileName(free).GetText());
+            break;
+        }
+        ++free;
+    }
+    return GetSetAsideFileName(free);
+}
+
 Bool GameState::SetPlayerDataAside()
 {
     if (!mFileInterface->FileExists(PlayerDataFileName, Enums::FileCategory::PRIVATE)) {
         mSetAsideBeforeSave = false; // the file is gone: nothing left to keep
         return true;
     }
-    // Under a name of its own, so that a second damaged file never takes the place of the copy
-    // of the first.
-    String name;
-    for (UInt32 i = 0; i < NumberOfSetAsideFiles && name.IsEmpty(); ++i) {
-        if (!mFileInterface->FileExists(GetSetAsideFileName(i), Enums::FileCategory::PRIVATE))
-            name = GetSetAsideFileName(i);
-    }
-    if (name.IsEmpty()) {
-        Debug::Trace("App::GameState::SavePlayerData(): File '%s' stays: %u damaged files are kept already",
-                     PlayerDataFileName, NumberOfSetAsideFiles);
+    // The copy is written under the scratch name and only then renamed to a kept name: a copy cut
+    // short takes no name, and the rename puts its bytes on the disk before the new file replaces
+    // the old one.
+    ConstData old;
+    if (!mFileInterface->LoadFile(PlayerDataFileName, Enums::FileCategory::PRIVATE, &old)) {
+        Debug::Trace("App::GameState::SavePlayerData(): Failed to read the damaged file '%s' to keep it",
+                     PlayerDataFileName);
         return false;
     }
-    // A copy keeps the file in its place until the new one replaces it; a file that cannot be
-    // read is moved instead (nothing was read from it that a cut save could lose).
-    ConstData old;
-    Bool kept = false;
-    if (mFileInterface->LoadFile(PlayerDataFileName, Enums::FileCategory::PRIVATE, &old)) {
-        kept = WriteWholeFile(mFileInterface, name.GetText(), old);
-        mFileInterface->UnloadFile(&old);
-    } else {
-        kept = mFileInterface->RenameFile(PlayerDataFileName, name, Enums::FileCategory::PRIVATE);
-    }
-    if (!kept) {
-        Debug::Trace("App::GameState::SavePlayerData(): Failed to keep the unreadable file '%s' as '%s'",
-                     PlayerDataFileName, name.GetText());
+    const Bool copied = WriteWholeFile(mFileInterface, NewFileName, old);
+    mFileInterface->UnloadFile(&old);
+    if (!copied || !mFileInterface->RenameFile(NewFileName, FreeSetAsideName(), Enums::FileCategory::PRIVATE)) {
+        Debug::Trace("App::GameState::SavePlayerData(): Failed to keep the damaged file '%s'", PlayerDataFileName);
         return false;
     }
     mSetAsideBeforeSave = false;
@@ -182,7 +200,8 @@ Bool GameState::SetPlayerDataAside()
 
 Bool GameState::SavePlayerData()
 {
-    if (mFileInterface == nullptr)
+    // The file that could not be read holds the player's game; this session's would replace it.
+    if (mFileInterface == nullptr || mPlayerDataUnreadable)
         return false;
     Util::IffData writer(kForm);
     UInt8* settings = writer.CreateChunk(kSettingsTag, 8 + kSettingsSize, 0);
@@ -203,14 +222,14 @@ Bool GameState::SavePlayerData()
     AppendDigest(body, file);
     if (file.IsEmpty())
         return false;
+    if (mSetAsideBeforeSave && !SetPlayerDataAside())
+        return false;
     // The new file is written beside the old one and takes its place in one step: a save cut
     // short anywhere leaves the old file whole.
     if (!WriteWholeFile(mFileInterface, NewFileName, file)) {
         Debug::Trace("App::GameState::SavePlayerData(): Failed to write to file '%s'", NewFileName);
         return false;
     }
-    if (mSetAsideBeforeSave && !SetPlayerDataAside())
-        return false;
     if (!mFileInterface->RenameFile(NewFileName, PlayerDataFileName, Enums::FileCategory::PRIVATE)) {
         Debug::Trace("App::GameState::SavePlayerData(): Failed to replace file '%s' by '%s'", PlayerDataFileName,
                      NewFileName);
@@ -231,16 +250,30 @@ void GameState::AppendDigest(const ConstData& body, Data& file)
     MakeDigest(body.GetData(), size, file.GetBuffer() + size);
 }
 
+Bool GameState::LoadWithRetries(ConstData& file)
+{
+    for (UInt32 attempt = 0; attempt < NumberOfReadAttempts; ++attempt) {
+        if (mFileInterface->LoadFile(PlayerDataFileName, Enums::FileCategory::PRIVATE, &file))
+            return true;
+        if (!mFileInterface->FileExists(PlayerDataFileName, Enums::FileCategory::PRIVATE))
+            return false;
+        if (attempt + 1 < NumberOfReadAttempts)
+            std::this_thread::sleep_for(std::chrono::milliseconds(ReadRetryMilliseconds));
+    }
+    return false;
+}
+
 Bool GameState::LoadPlayerData()
 {
     if (mFileInterface == nullptr)
         return false;
     ConstData file;
-    if (!mFileInterface->LoadFile(PlayerDataFileName, Enums::FileCategory::PRIVATE, &file)) {
-        // A file that is there but cannot be read must not be overwritten by an empty game.
+    mPlayerDataUnreadable = false;
+    if (!LoadWithRetries(file)) {
+        // Not damaged, only held or barred: an empty game must not take its place.
         if (mFileInterface->FileExists(PlayerDataFileName, Enums::FileCategory::PRIVATE)) {
-            mSetAsideBeforeSave = true;
-            Debug::Trace("App::GameState::LoadPlayerData(): Failed to map file '%s', it is kept at the next save",
+            mPlayerDataUnreadable = true;
+            Debug::Trace("App::GameState::LoadPlayerData(): File '%s' cannot be read, this session does not save",
                          PlayerDataFileName);
         }
         return false;
@@ -344,7 +377,10 @@ void GameState::StartLevel(UInt32 level)
 
 void GameState::SetLevel(UInt32 level, Bool newRun)
 {
-    mLevel = level;
+    // A frontier kept from a longer level file lies past the last level loaded: that one is
+    // played, for a level that is not there would never start.
+    const UInt32 last = GetLastLevel();
+    mLevel = last > 0 && level > last ? last : level;
     mPlayState = 0;
     mLevelChosen = 0;
     mNewRun = newRun ? 1 : 0;

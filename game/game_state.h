@@ -37,12 +37,16 @@ public:
     static constexpr UInt32 NumberOfPlayers = 3;
     static constexpr UInt32 NumberOfStoredWords = 10;
     static const char* const PlayerDataFileName;
-    // Where a player-data file that could not be read is kept before it is overwritten: the
-    // first free one of this name and the same with 2, 3, ... appended.
+    // Where a damaged player-data file is kept before it is overwritten: this name and the same
+    // with 2, 3, ... appended, oldest first. With every name taken the oldest copy gives way.
     static const char* const SetAsideFileName;
     static constexpr UInt32 NumberOfSetAsideFiles = 9;
-    // Where a save writes the new file before it takes the old one's place.
+    // Where a save writes a new file, or the copy of a damaged one, before it takes its name.
     static const char* const NewFileName;
+    // How often a player-data file that is there is tried before it counts as unreadable, and
+    // the pause between tries (another program, such as a virus scanner, may hold it a moment).
+    static constexpr UInt32 NumberOfReadAttempts = 3;
+    static constexpr UInt32 ReadRetryMilliseconds = 100;
 
     GameState();
     ~GameState() override;
@@ -54,14 +58,17 @@ public:
     // and makes sure the current profile is a used one (or 0 when none is).
     void SetLevelCount(IFileInterface* fileInterface, UInt32 count);
     // The whole file, written beside the old one and read back, then put in its place; false,
-    // with the old file as it was, without a file interface or when a step fails. A file that
-    // could not be loaded is first kept aside, and nothing replaces it when that fails.
+    // with the old file as it was, without a file interface or when a step fails. A damaged file
+    // is first kept aside, and nothing replaces it when that fails. A file that was there but
+    // could not be read is never replaced: every save of the session is refused.
     Bool SavePlayerData();
     // The set-aside name of the given index, from 0 (SetAsideFileName).
     static String GetSetAsideFileName(UInt32 index);
-    // False, keeping what was read before the failure, for a missing, cut, foreign, newer or
-    // altered file.
+    // False, keeping what was read before the failure, for a missing, unreadable, cut, foreign,
+    // newer or altered file.
     Bool LoadPlayerData();
+    // The player-data file is there but could not be read: the session does not save.
+    Bool IsPlayerDataUnreadable() const { return mPlayerDataUnreadable; }
     // The file's bytes followed by the digest that guards them; file is left empty when the two
     // would not fit a 32-bit size.
     static void AppendDigest(const ConstData& body, Data& file);
@@ -73,6 +80,7 @@ public:
     void StartZen();
     // Level 0 starts the zen mode; a level beyond the last does nothing.
     void StartLevel(UInt32 level);
+    // A level beyond the last is taken as the last (when a level count is set).
     void SetLevel(UInt32 level, Bool newRun);
     // Returns the level, moved on unless it was the last.
     UInt32 NextLevel();
@@ -199,6 +207,8 @@ private:
     void WritePersistentBlock(UInt8* words) const;
     void ReadPersistentBlock(const UInt8* words);
     Bool SetPlayerDataAside();
+    String FreeSetAsideName();
+    Bool LoadWithRetries(ConstData& file);
     void SubmitOnline();
 
     UInt32 mLevel;
@@ -239,8 +249,10 @@ private:
     Array<PlayerData> mPlayers;
     Array<ScoreEvent> mScoreEvents;
     IFileInterface* mFileInterface;
-    // Set when a player-data file was found but could not be read: the next save moves it aside.
+    // Set when the player-data file read but was damaged: the next save keeps a copy first.
     Bool mSetAsideBeforeSave;
+    // Set when the file was there but could not be read: nothing may replace it.
+    Bool mPlayerDataUnreadable;
 };
 
 } // namespace App

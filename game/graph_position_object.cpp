@@ -87,18 +87,18 @@ void GraphPositionObject::SetPosition(Float x, Float y, Float z)
     mPosition.z = z;
 }
 
-void SnapTransformsToPixelGrid(Graph::INode* node)
+void SnapTransformsToPixelGrid(Graph::INode* node, Float step)
 {
     for (UInt32 i = 0; i < node->GetNumberOfChildren(); ++i) {
         Graph::INode* child = node->GetChild(i);
         if (auto* transform = dynamic_cast<Graph::ITransform*>(child)) {
             const Math::Matrix<float>& matrix = static_cast<const Graph::ITransform*>(transform)->GetTransform();
             if (matrix[12] != 0.0f)
-                transform->SetPositionX(AlignToPixelGrid(matrix[12], 0.0f));
+                transform->SetPositionX(AlignToPixelGrid(matrix[12], 0.0f, step));
             if (matrix[13] != 0.0f)
-                transform->SetPositionY(AlignToPixelGrid(matrix[13], 0.0f));
+                transform->SetPositionY(AlignToPixelGrid(matrix[13], 0.0f, step));
         }
-        SnapTransformsToPixelGrid(child);
+        SnapTransformsToPixelGrid(child, step);
     }
 }
 

@@ -66,13 +66,10 @@ private:
     GraphPositionObject& operator=(const GraphPositionObject&) = delete;
 };
 
-// A fixed step of one scene unit, for the play objects that snap to it; the front end snaps to
-// the display's units per pixel (GetUnitsPerPixel).
-constexpr Float kMenuPixel = 1.0f;
-
-// Snaps the translation of every transform below the node to the display's pixel grid, so that
-// rows built from one template stand crisp; coordinates of 0 are kept.
-void SnapTransformsToPixelGrid(Graph::INode* node);
+// Snaps the translation of every transform below the node to the pixel grid of step scene units
+// per pixel (the display's, or the picture's that the node is drawn into), so that rows built
+// from one template stand crisp; coordinates of 0 are kept.
+void SnapTransformsToPixelGrid(Graph::INode* node, Float step);
 
 } // namespace App
 } // namespace Vorn

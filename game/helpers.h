@@ -27,6 +27,10 @@ void SetUnitsPerPixel(Float unitsPerPixel);
 // Snaps to the pixel grid of the display as the application processor last fitted it.
 Float AlignToPixelGrid(Float position, Float size);
 
+// The scroll lists (credits, high scores) are drawn into a picture of their own at one scene unit
+// per pixel, whatever the display's units per pixel: their rows snap to the picture's grid.
+constexpr Float kListTexturePixel = 1.0f;
+
 // The number with "," between groups of three digits (1234567 gives "1,234,567").
 String FormatScore(UInt32 value);
 

@@ -71,9 +71,10 @@ String ValueText(const PlayerData& player, UInt32 k)
     }
 }
 
+// The blocks and rows stand in the scroll list's picture.
 Float Snap(Float y)
 {
-    return AlignToPixelGrid(y, 0.0f);
+    return AlignToPixelGrid(y, 0.0f, kListTexturePixel);
 }
 
 Bool PlaceBlock(Graph::INamespace* root, UInt32 k, Float y)

@@ -82,6 +82,12 @@ Float Snap(Float value)
     return AlignToPixelGrid(value, 0.0f);
 }
 
+// The scroll lists are drawn into their own picture: their places snap to its grid.
+Float SnapInList(Float value)
+{
+    return AlignToPixelGrid(value, 0.0f, kListTexturePixel);
+}
+
 void Show(const Logic::GraphINode& reference, Bool shown)
 {
     if (Graph::INode* node = reference.GetNode())
@@ -266,11 +272,11 @@ Bool MenuProcessor::OnInit(Logic::IState* state)
 
     // Pieces placed from other screens' templates stand on whole pixels too.
     if (mMainMenu.GetNode() != nullptr)
-        SnapTransformsToPixelGrid(mMainMenu.GetNode());
+        SnapTransformsToPixelGrid(mMainMenu.GetNode(), GetUnitsPerPixel());
     for (const char* path : {"/stage_map/basemap", "/overlaymap", "/popup", "/stage_start/newplayer"}) {
         if (Graph::INode* node = root->FindNode(String(path))) {
             if (dynamic_cast<Graph::INamespace*>(node) != nullptr)
-                SnapTransformsToPixelGrid(node);
+                SnapTransformsToPixelGrid(node, GetUnitsPerPixel());
             node->RemoveReference();
         }
     }
@@ -381,7 +387,7 @@ Bool MenuProcessor::OnInit(Logic::IState* state)
     if (!mProcessor->AreGraphNodesValid())
         return false;
 
-    SnapTransformsToPixelGrid(mScrollLists.GetNode());
+    SnapTransformsToPixelGrid(mScrollLists.GetNode(), kListTexturePixel);
 
     mSignContentPending = false;
     mAnimalJumpStarted = false;
@@ -534,12 +540,12 @@ void MenuProcessor::ShowSignContent()
         break;
     case kCredits:
         showList(1);
-        SetY(mScrollListPosition, Snap(kCreditsStart));
+        SetY(mScrollListPosition, SnapInList(kCreditsStart));
         Show(mToggleLocalGlobalButton, false);
         break;
     case kLocalScores:
         showList(2);
-        SetY(mScrollListPosition, Snap(kListTopPosition));
+        SetY(mScrollListPosition, SnapInList(kListTopPosition));
         break;
     case kOnlineScores:
         showList(3);
@@ -1278,7 +1284,7 @@ void MenuProcessor::StepScrollList(Logic::IDeviceHandler* devices, Logic::IState
         mScrollVelocity = v;
         pos += v * dt;
         if (std::fabs(v) < kRestingSpeed)
-            pos = Snap(pos);
+            pos = SnapInList(pos);
     }
 
     const Bool released = pointerKind == kPointerUp;
@@ -1292,10 +1298,10 @@ void MenuProcessor::StepScrollList(Logic::IDeviceHandler* devices, Logic::IState
             pos += kCreditsSpeed * dt;
         break;
     case kLocalScores:
-        if (pos > Snap(Float(mLocalListBottom)))
-            pos = Snap(Float(mLocalListBottom));
-        else if (pos < Snap(kListTopPosition))
-            pos = Snap(kListTopPosition);
+        if (pos > SnapInList(Float(mLocalListBottom)))
+            pos = SnapInList(Float(mLocalListBottom));
+        else if (pos < SnapInList(kListTopPosition))
+            pos = SnapInList(kListTopPosition);
         if (mGameState->GetScoreServiceState() == 2) {
             Select(mGameCenterSwitch, 1);
             const Float rowY = pointer.y - pos + 240.0f;
@@ -1309,8 +1315,8 @@ void MenuProcessor::StepScrollList(Logic::IDeviceHandler* devices, Logic::IState
         const Float limit = mOnlineScoresFontHandler->GetMaxScroll();
         if (pos > limit)
             pos = limit;
-        else if (pos < Snap(kListTopPosition))
-            pos = Snap(kListTopPosition);
+        else if (pos < SnapInList(kListTopPosition))
+            pos = SnapInList(kListTopPosition);
         mOnlineScoresFontHandler->Update(pos);
         if (mOnlineScoresFontHandler->IsRefreshed())
             pos = mOnlineScoresFontHandler->GetHighlightScroll();
@@ -1345,7 +1351,7 @@ void MenuProcessor::StepScrollList(Logic::IDeviceHandler* devices, Logic::IState
             mMenuState = kLocalScores;
             FillLocalHighscores();
             Select(mScrollListSwitch, 2);
-            SetY(mScrollListPosition, Snap(kListTopPosition));
+            SetY(mScrollListPosition, SnapInList(kListTopPosition));
         }
     }
 }

@@ -20,9 +20,10 @@ constexpr Float kRowSpacing = 40.0f;
 constexpr Float kTopScroll = 240.0f;
 const char* const kPlaceholderRank = "- - - - - - -";
 
+// The rows stand in the scroll list's picture.
 Float Snap(Float position)
 {
-    return AlignToPixelGrid(position, 0.0f);
+    return AlignToPixelGrid(position, 0.0f, kListTexturePixel);
 }
 
 } // namespace
@@ -49,7 +50,7 @@ Bool OnlineScoresFont::Init(Graph::INamespace* nameSpace, const String& path, UI
     Observe(mScore.GetReference(nameSpace, path + "/score"));
     Observe(mParameters.GetReference(nameSpace, path + "/parameters"));
     if (mInstance.IsValid())
-        SnapTransformsToPixelGrid(mInstance.GetNode());
+        SnapTransformsToPixelGrid(mInstance.GetNode(), kListTexturePixel);
     return BindTransform(nameSpace, path + "/position", index);
 }
 

@@ -129,7 +129,8 @@ void Popup::Open(const String& action, const String& message, const String& smal
 void Popup::Open(const String& action, const String& message, const String& smallMessage)
 {
     const Float messageY = smallMessage.IsEmpty() ? kMessageY : kMessageYAboveSmall;
-    Open(action, message, smallMessage, true, AlignToPixelGrid(messageY, 0.0f));
+    // The message's height keeps to whole scene units, whatever the display's grid.
+    Open(action, message, smallMessage, true, AlignToPixelGrid(messageY, 0.0f, 1.0f));
 }
 
 void Popup::ShowMessage(const String& action, const String& message)

@@ -53,7 +53,7 @@ Bool ScoresFont::Init(Graph::INamespace* nameSpace, const String& path, UInt32 i
     Observe(mScore.GetReference(nameSpace, path + "/score"));
     Observe(mSwitch.GetReference(nameSpace, path + "/switch"));
     if (mInstance.IsValid())
-        SnapTransformsToPixelGrid(mInstance.GetNode());
+        SnapTransformsToPixelGrid(mInstance.GetNode(), kListTexturePixel);
     return BindTransform(nameSpace, path + "/position", index);
 }
 

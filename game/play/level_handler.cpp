@@ -235,12 +235,16 @@ Bool LevelHandler::ApplyLevel(UInt32 level)
     return true;
 }
 
+Float LevelHandler::GetUnitsPerPixel() const
+{
+    const AppProcessor* app = mPlayfield->GetAppProcessor();
+    return app != nullptr && app->GetUnitsPerPixel() > 0.0f ? app->GetUnitsPerPixel() : App::GetUnitsPerPixel();
+}
+
 void LevelHandler::ApplyAssets(const LevelData& data)
 {
     AssetContainer* assets = mPlayfield->GetAssetContainer();
-    const AppProcessor* app = mPlayfield->GetAppProcessor();
-    if (app != nullptr && app->GetUnitsPerPixel() > 0.0f)
-        assets->SetUnitsPerPixel(app->GetUnitsPerPixel());
+    assets->SetUnitsPerPixel(GetUnitsPerPixel());
     if (!data.mAssets.IsEmpty())
         assets->PlaceAssets(&data.mAssets[0], UInt32(data.mAssets.GetCount()));
     const GameState* gameState = mPlayfield->GetGameState();
@@ -251,8 +255,8 @@ void LevelHandler::ApplyAssets(const LevelData& data)
 
 void LevelHandler::ApplyLauncher(const LevelData& data)
 {
-    const Float x = AlignToPixelGrid(data.mLauncherX, 0.0f, kMenuPixel);
-    const Float y = AlignToPixelGrid(data.mLauncherY, 0.0f, kMenuPixel);
+    const Float x = AlignToPixelGrid(data.mLauncherX, 0.0f, GetUnitsPerPixel());
+    const Float y = AlignToPixelGrid(data.mLauncherY, 0.0f, GetUnitsPerPixel());
     if (mPlayer != nullptr) {
         mPlayer->SetLauncherPosition(x, y);
         mPlayer->PoseLauncher(data.mLauncherAngle);

@@ -97,6 +97,8 @@ private:
     void RequestPackage(IPackage* package, UInt32 level);
     Bool IsBusy() const;
     // The steps of applying a level, in their order.
+    // The application processor's, or the application-wide value without one.
+    Float GetUnitsPerPixel() const;
     void ApplyAssets(const LevelData& data);
     void ApplyLauncher(const LevelData& data);
     void ApplyWeapons(const LevelData& data, SInt32 background);

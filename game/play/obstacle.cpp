@@ -333,8 +333,8 @@ void ObstacleRock::UpdateTransform()
 {
     if (mTransformMatrix == nullptr)
         return;
-    (*mTransformMatrix)[12] = AlignToPixelGrid(mPosition.x, mPlaneWidth, kMenuPixel);
-    (*mTransformMatrix)[13] = AlignToPixelGrid(mPosition.y, mPlaneHeight, kMenuPixel);
+    (*mTransformMatrix)[12] = AlignToPixelGrid(mPosition.x, mPlaneWidth);
+    (*mTransformMatrix)[13] = AlignToPixelGrid(mPosition.y, mPlaneHeight);
 }
 
 Graph::INode* ObstacleRock::GetRootNode() const

@@ -176,8 +176,8 @@ void Weapon::UpdateTransform()
     }
     if (mTransformMatrix == nullptr)
         return;
-    (*mTransformMatrix)[12] = AlignToPixelGrid(mPosition.x, 1.0f, kMenuPixel);
-    (*mTransformMatrix)[13] = AlignToPixelGrid(mPosition.y, 1.0f, kMenuPixel);
+    (*mTransformMatrix)[12] = AlignToPixelGrid(mPosition.x, 1.0f);
+    (*mTransformMatrix)[13] = AlignToPixelGrid(mPosition.y, 1.0f);
 }
 
 Bool Weapon::SetType(UInt32 kind, SInt32 variant)

@@ -12,6 +12,7 @@
 #include "tests/support/fake_loader.h"
 #include "tests/support/fake_logic_device_handler.h"
 #include "tests/support/probe_node.h"
+#include "tests/support/units_per_pixel.h"
 #include "tests/support/view_scene_fixture.h"
 
 namespace Vorn {
@@ -101,6 +102,7 @@ TEST(AppProcessorFitTest, TheVisibleAreaFollowsTheDisplaysShape)
         {960, 640, true, 1.25f, 1200, 800, 0},
         {800, 600, false, 1.6f, 1280, 840, 120},
     };
+    Testing::ScopedUnitsPerPixel kept;
     Logic::Factory factory;
     for (const FitCase& c : cases) {
         GameState gameState;
@@ -115,7 +117,6 @@ TEST(AppProcessorFitTest, TheVisibleAreaFollowsTheDisplaysShape)
         EXPECT_FLOAT_EQ(gameState.GetViewHeight(), c.mVisibleHeight) << c.mWidth << " x " << c.mHeight;
         EXPECT_FLOAT_EQ(gameState.GetViewOffset(), c.mOffset) << c.mWidth << " x " << c.mHeight;
     }
-    SetUnitsPerPixel(1.0f);
 }
 
 TEST_F(AppProcessorTest, OnADesktopTheCameraIsMaskedToTheScene)

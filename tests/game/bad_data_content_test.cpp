@@ -7,16 +7,19 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "foundation/byte_order.h"
+#include "foundation/folder_file_interface.h"
 #include "game/app_context.h"
 #include "game/drel_logic.h"
 #include "game/game_state.h"
 #include "game/menu_processor.h"
 #include "game/play/level_handler.h"
+#include "game/stage_end.h"
 #include "game/stage_game.h"
 #include "game/stage_menu.h"
 #include "tests/support/content_fixture.h"
@@ -76,14 +79,17 @@ protected:
     }
 
     // Starts the game with the level file given in place of the built one, with no package
-    // named by skip.
-    Bool StartWith(const Bytes& levelFile, const char* skip = nullptr)
+    // named by skip; prepare, when given, may add to the folder.
+    Bool StartWith(const Bytes& levelFile, const char* skip = nullptr,
+                   const std::function<void(const std::filesystem::path&)>& prepare = {})
     {
         if (!Start([&](const std::filesystem::path& folder) {
                 std::ofstream(folder / "SkarvelLevels.vorn", std::ios::binary | std::ios::trunc)
                     .write(reinterpret_cast<const char*>(levelFile.data()), std::streamsize(levelFile.size()));
                 if (skip != nullptr)
                     std::filesystem::remove(folder / skip);
+                if (prepare)
+                    prepare(folder);
             }))
             return false;
         return RunUntil(Logic()->GetStageMenu()) && RunUntilAllGroupsLoaded();
@@ -241,6 +247,55 @@ TEST_P(FlippedLevelFileTest, KeepsTheLevelsBeforeTheDamageAndEveryKeptLevelPlays
 
 INSTANTIATE_TEST_SUITE_P(Flips, FlippedLevelFileTest, ::testing::ValuesIn(kFlips),
                          [](const ::testing::TestParamInfo<FlipCase>& info) { return std::string(info.param.mName); });
+
+// A level file that lost its last levels under a profile saved while it was whole: winning the
+// last level left moves the frontier past it (the profile keeps the records of the levels to
+// come). The map's play-now then asks for the frontier, and the game must start the last level
+// again instead of waiting for ever on one that is not there.
+TEST_F(BadDataContentTest, AShortenedFileGoesOnFromTheMapAfterItsLastLevel)
+{
+    constexpr UInt32 kKept = 40;
+    constexpr UInt32 kRecords = 102;
+    Bytes shortened(mOriginal.begin(), mOriginal.begin() + std::ptrdiff_t(FindChunk(mChunks, kKept, "LEVL")->mOffset));
+    Util::WriteLittleEndian32(shortened.data() + 4, UInt32(shortened.size() - 8));
+    ASSERT_TRUE(StartWith(shortened, nullptr, [](const std::filesystem::path& folder) {
+        Platform::FolderFileInterface files(String(folder.string().c_str()));
+        GameState saved;
+        ASSERT_TRUE(saved.Init(nullptr, nullptr));
+        saved.SetLevelCount(&files, kRecords);
+        ASSERT_TRUE(saved.CreatePlayer(0, "Tester", ""));
+        for (UInt32 level = 1; level < kKept - 1; ++level)
+            saved.GetPlayer(0)->RecordLevelResult(PlayerLevelData(), level);
+        ASSERT_EQ(saved.GetPlayer(0)->GetFrontier(), kKept - 1);
+        // Asked about the online list before: the menu opens no question.
+        ASSERT_TRUE(saved.SetOnlineScoresChoice(false));
+    }));
+    ASSERT_EQ(LevelCount(), kKept);
+    GameState* state = Logic()->GetContext()->GetGameState();
+    StageGame* game = Logic()->GetStageGame();
+    StageMap* map = Logic()->GetStageMap();
+    Logic()->GetStageMenu()->GetMenuProcessor()->mMenuState = MenuProcessor::kGoToMap;
+    for (UInt32 round = 0; round < 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_TRUE(RunUntil(map));
+        ASSERT_TRUE(mHarness.Frames(20));
+        // What the map's play-now asks for: the current profile's frontier.
+        state->SetLevel(state->GetCurrentPlayer()->GetFrontier(), true);
+        map->GetMapProcessor()->SetState(MapProcessor::kStartGame);
+        ASSERT_TRUE(RunUntil(game));
+        ASSERT_TRUE(mHarness.FramesUntil([&] { return state->GetPlayState() == 2; }, 400)) << "the level never began";
+        EXPECT_EQ(game->GetLevelHandler()->GetLevelIndex(), kKept - 1);
+        // Won: the frontier moves on past the last level left; leaving it, the last level leads
+        // to the end screen and from there to the map.
+        state->SetPlayState(12);
+        ASSERT_TRUE(mHarness.FramesUntil([&] { return state->GetPlayState() >= 13; }, 20));
+        EXPECT_EQ(state->GetCurrentPlayer()->GetFrontier(), kKept);
+        state->SetPlayState(20);
+        ASSERT_TRUE(RunUntil(Logic()->GetStageEnd()));
+        Logic()->GetStageEnd()->GetStage()->RequestStop();
+    }
+    ASSERT_TRUE(RunUntil(map));
+}
 
 // A level whose background package is not there: the loader fails to load it, its thread ends,
 // and the next frame reports the failure so that the program stops.

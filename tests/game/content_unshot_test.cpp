@@ -42,7 +42,11 @@ class ContentUnshotGroupTest : public Testing::ContentFixture, public ::testing:
 {
 protected:
     void SetUp() override { SetPlaySeed(25); }
-    void TearDown() override { ClearPlaySeed(); }
+    void TearDown() override
+    {
+        ClearPlaySeed();
+        ContentFixture::TearDown();
+    }
 };
 
 TEST_P(ContentUnshotGroupTest, NoLevelIsLostUnshotBeforeThePlayerCanAct)

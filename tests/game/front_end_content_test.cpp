@@ -280,6 +280,7 @@ protected:
             EXPECT_TRUE(mHarness.Stop());
         }
         mHarness.mDevices.RemoveWebControl(&mWeb);
+        FrontEndContentTest::TearDown();
     }
 
     // A first start whose profile takes part in the online list, further profiles beside it, and

@@ -46,6 +46,7 @@ protected:
     {
         return mFolder.ReadFile(GameState::GetSetAsideFileName(index).GetText());
     }
+    Bool Exists(const std::string& name) const { return std::filesystem::exists(mFolder.GetPath() / name); }
     // Every kept copy of a damaged file gone.
     void RemoveSetAside() const
     {
@@ -174,13 +175,8 @@ TEST_F(GameStateTest, AnInterruptedSaveLeavesThePreviousFile)
                 RemoveSetAside();
                 auto state = MakeState(&mFailing);
                 mFailing.FailAt(at, failure);
-                if (state->AddRockets(1)) {
-                    // Only a damaged file's copy can fall back on moving it aside whole.
-                    EXPECT_TRUE(isDamaged);
-                    EXPECT_TRUE(IsSetAside(*previous));
-                } else {
-                    EXPECT_EQ(ReadPlayerData(), *previous);
-                }
+                EXPECT_FALSE(state->AddRockets(1));
+                EXPECT_EQ(ReadPlayerData(), *previous);
                 mFailing.FailAt(Testing::FailingFileInterface::kNever);
                 ASSERT_TRUE(state->AddRockets(1));
                 auto reread = MakeState();
@@ -192,9 +188,9 @@ TEST_F(GameStateTest, AnInterruptedSaveLeavesThePreviousFile)
     }
 }
 
-// A file that is there but cannot be read is moved aside, not written over; each damaged file
-// gets a name of its own, and with every name taken nothing replaces it.
-TEST_F(GameStateTest, DamagedAndUnreadableFilesAreNeverWrittenOver)
+// A file that is there but cannot be read is tried again; when it stays unreadable the session
+// plays on and never saves over it, and the log says so once.
+TEST_F(GameStateTest, AnUnreadableFileIsTriedAgainAndNeverReplaced)
 {
     std::string first;
     {
@@ -202,28 +198,91 @@ TEST_F(GameStateTest, DamagedAndUnreadableFilesAreNeverWrittenOver)
         state->CreatePlayer(0, "Anna", "");
         first = ReadPlayerData();
     }
-    mFailing.SetUnreadable(GameState::PlayerDataFileName);
+    mFailing.FailReads(GameState::PlayerDataFileName, 1);
     {
         auto state = MakeState(&mFailing);
-        EXPECT_TRUE(state->HasNoPlayers());
-        ASSERT_TRUE(state->CreatePlayer(1, "Ben", ""));
+        EXPECT_EQ(mFailing.GetRefusedReads(), 1u);
+        EXPECT_TRUE(state->IsPlayerUsed(0));
+        EXPECT_TRUE(state->AddRockets(1));
     }
-    mFailing.SetUnreadable("");
-    EXPECT_EQ(ReadSetAside(0), first);
-    EXPECT_TRUE(MakeState()->IsPlayerUsed(1));
+    first = ReadPlayerData();
+
+    mFailing.SetUnreadable(GameState::PlayerDataFileName);
+    ::testing::internal::CaptureStderr();
+    auto state = MakeState(&mFailing);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_GT(mFailing.GetRefusedReads(), 2u);
+    EXPECT_TRUE(state->IsPlayerDataUnreadable());
+    EXPECT_TRUE(state->HasNoPlayers());
+    EXPECT_EQ(log, "App::GameState::LoadPlayerData(): File 'SkarvelPlayerData.vorn' cannot be read, this session "
+                   "does not save\n");
+    EXPECT_TRUE(state->CreatePlayer(1, "Ben", ""));
+    EXPECT_FALSE(state->AddRockets(1));
+    EXPECT_FALSE(state->SavePlayerData());
+    EXPECT_EQ(ReadPlayerData(), first);
+    EXPECT_FALSE(Exists(GameState::NewFileName));
+    EXPECT_FALSE(Exists(GameState::SetAsideFileName));
+}
+
+// A nearly full disk takes the new file but not the larger damaged one's copy: no copy cut short
+// may take a name, so once there is room the next save keeps the file under the last free name;
+// with every name taken the oldest copy gives way. Saving never stops for good.
+TEST_F(GameStateTest, SavesNeverStopForGood)
+{
+    std::string good;
+    {
+        auto state = MakeState();
+        state->CreatePlayer(0, "Anna", "");
+        good = ReadPlayerData();
+    }
+    const std::string damaged = good + std::string(4096, 'x');
+    const UInt32 last = GameState::NumberOfSetAsideFiles - 1;
+    for (UInt32 i = 0; i < last; ++i)
+        mFolder.WriteFile(GameState::GetSetAsideFileName(i).GetText(), "kept " + std::to_string(i));
+    WritePlayerData(damaged);
+    {
+        auto state = MakeState(&mFailing);
+        mFailing.SetRoom(UInt32(good.size()));
+        for (UInt32 attempt = 0; attempt < 2 * GameState::NumberOfSetAsideFiles; ++attempt) {
+            EXPECT_FALSE(state->AddRockets(1));
+            EXPECT_EQ(ReadPlayerData(), damaged);
+            EXPECT_FALSE(Exists(GameState::GetSetAsideFileName(last).GetText()));
+        }
+        mFailing.SetRoom(Testing::FailingFileInterface::kNoLimit);
+        ASSERT_TRUE(state->AddRockets(1));
+    }
+    EXPECT_EQ(ReadSetAside(last), damaged);
+    for (UInt32 i = 0; i < last; ++i)
+        EXPECT_EQ(ReadSetAside(i), "kept " + std::to_string(i));
 
     std::string second = ReadPlayerData();
     second[second.size() - 1] ^= 0x01;
     WritePlayerData(second);
-    ASSERT_TRUE(MakeState()->CreatePlayer(2, "Cleo", ""));
-    EXPECT_EQ(ReadSetAside(0), first);
-    EXPECT_EQ(ReadSetAside(1), second);
+    ASSERT_TRUE(MakeState(&mFailing)->AddRockets(1));
+    for (UInt32 i = 0; i + 2 < GameState::NumberOfSetAsideFiles; ++i)
+        EXPECT_EQ(ReadSetAside(i), "kept " + std::to_string(i + 1));
+    EXPECT_EQ(ReadSetAside(last - 1), damaged);
+    EXPECT_EQ(ReadSetAside(last), second);
+    // Every try counted its rocket; the last file is whole.
+    EXPECT_EQ(MakeState()->GetRockets(), 2 * GameState::NumberOfSetAsideFiles + 2);
+}
 
-    for (UInt32 i = 2; i < GameState::NumberOfSetAsideFiles; ++i)
-        mFolder.WriteFile(GameState::GetSetAsideFileName(i).GetText(), "kept");
-    WritePlayerData(second);
-    EXPECT_FALSE(MakeState()->AddRockets(1));
-    EXPECT_EQ(ReadPlayerData(), second);
+// The kept copy of a damaged file reaches the disk before the new file replaces it: a power cut
+// right after the save loses neither.
+TEST_F(GameStateTest, AKeptCopyIsOnTheDiskBeforeTheFileIsReplaced)
+{
+    std::string damaged;
+    {
+        auto state = MakeState();
+        state->CreatePlayer(0, "Anna", "");
+        damaged = ReadPlayerData();
+    }
+    damaged[damaged.size() - 3] ^= 0x40;
+    WritePlayerData(damaged);
+    ASSERT_TRUE(MakeState(&mFailing)->AddRockets(3));
+    mFailing.CutPower();
+    EXPECT_EQ(ReadSetAside(0), damaged);
+    EXPECT_EQ(MakeState()->GetRockets(), 3u);
 }
 
 TEST_F(GameStateTest, RefusesShortForeignAndNewerFiles)
@@ -326,6 +385,9 @@ TEST_F(GameStateTest, LevelsAndRuns)
     EXPECT_EQ(state->GetLevel(), 5u);
     state->SetLevel(kLevels - 1, false);
     EXPECT_EQ(state->NextLevel(), kLevels - 1);
+    // A frontier past the levels loaded (a level file that lost some) plays the last one.
+    state->SetLevel(kLevels + 7, true);
+    EXPECT_EQ(state->GetLevel(), kLevels - 1);
 
     // Time runs only in play, and the profile's level time only in a campaign level.
     state->StartLevel(3);

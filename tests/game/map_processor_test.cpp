@@ -18,6 +18,7 @@
 #include "tests/support/fake_loader.h"
 #include "tests/support/fake_logic_device_handler.h"
 #include "tests/support/fake_text_node.h"
+#include "tests/support/units_per_pixel.h"
 #include "tests/support/view_scene_fixture.h"
 
 namespace Vorn {
@@ -225,10 +226,11 @@ TEST_F(MapProcessorTest, LayoutFollowsTheViewAndSnapsOnlyNonZeroAxes)
 // On a display of 1024 x 768 a pixel is 1.25 scene units: the places land on that grid.
 TEST_F(MapProcessorTest, LayoutSnapsToTheDisplaysUnitsPerPixel)
 {
-    SetUnitsPerPixel(1.25f);
-    mContext.GetGameState()->SetViewFloats(1280.0f, 840.0f, 120.0f);
-    Step();
-    SetUnitsPerPixel(1.0f);
+    {
+        Testing::ScopedUnitsPerPixel display(1.25f);
+        mContext.GetGameState()->SetViewFloats(1280.0f, 840.0f, 120.0f);
+        Step();
+    }
     EXPECT_EQ(Matrix("stage_map/basemap/play_now")[13], -296.25f);                // 184 - 960 / 2
     EXPECT_EQ(Matrix("stage_map/basemap/button_toggle_fullscreen")[13], 453.75f); // 960 / 2 - 26
 }

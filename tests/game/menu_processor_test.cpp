@@ -23,6 +23,7 @@
 #include "tests/game/game_flow_fixture.h"
 #include "tests/support/fake_loader.h"
 #include "tests/support/fake_logic_device_handler.h"
+#include "tests/support/units_per_pixel.h"
 #include "tests/support/view_scene_fixture.h"
 
 namespace Vorn {
@@ -434,7 +435,9 @@ TEST_F(MenuProcessorTest, TheLocalListStaysBetweenItsTopAndBottomAndCoastsToTheG
         EXPECT_EQ(ListY(), clamp.mTo) << clamp.mFrom;
     }
 
-    // A fling from inside the list coasts on and comes to rest on a whole pixel.
+    // A fling from inside the list coasts on and comes to rest on a whole pixel of the list's
+    // picture, which has one unit per pixel whatever the display's grid.
+    Testing::ScopedUnitsPerPixel display(1.25f);
     SetListY(240.0f);
     ASSERT_TRUE(DragScene(100.0f, -200.0f, 100.0f, 0.0f));
     EXPECT_GT(Menu()->GetScrollVelocity(), 0.5f);

@@ -15,6 +15,7 @@
 #include "tests/support/canned_web_control.h"
 #include "tests/support/probe_node.h"
 #include "tests/support/stepped_web_control.h"
+#include "tests/support/units_per_pixel.h"
 #include "tests/support/view_scene_fixture.h"
 
 namespace Vorn {
@@ -24,7 +25,7 @@ namespace {
 // One row: texts and colour below a namespace whose "position" transform is off-grid.
 const char kRowGraph[] =
     "<Graph replication='0'><Namespace id='onlinescoresfont{replication}' activeAndVisible='false'>"
-    "  <Transform id='position'><Transform id='inner' posX='10.4'/>"
+    "  <Transform id='position'><Transform id='inner' posX='10.4'/><Transform id='part' posX='13' posY='-7'/>"
     "    <FakeText id='rank'/><FakeText id='name'/><FakeText id='score'/>"
     "    <Parameters id='parameters'/></Transform>"
     "</Namespace></Graph>";
@@ -151,6 +152,26 @@ TEST_F(OnlineScoresFontTest, WindowFollowsTheScrollPosition)
     EXPECT_EQ(ShownRanks(), Range(10, 24));
     mRows.Update(740.0f); // the same position changes nothing
     EXPECT_EQ(ShownRanks(), Range(10, 24));
+}
+
+// On a display of 1.25 units per pixel, as before the rows are bound.
+class OnlineScoresFontOnAnotherDisplayTest : public OnlineScoresFontTest
+{
+protected:
+    Testing::ScopedUnitsPerPixel mDisplay{1.25f};
+};
+
+// The rows are drawn into the scroll list's picture at one unit per pixel, whatever the display's
+// grid: their parts and places stand on whole units of it.
+TEST_F(OnlineScoresFontOnAnotherDisplayTest, RowsSnapToTheListPicturesGrid)
+{
+    const auto* part = dynamic_cast<Graph::ITransform*>(Find<Graph::INode>(mScene, "onlinescoresfont0/part"));
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(static_cast<const Graph::ITransform*>(part)->GetTransform()[12], 13.0f);
+    EXPECT_EQ(static_cast<const Graph::ITransform*>(part)->GetTransform()[13], -7.0f);
+    LoadList(30, 10);
+    mRows.Update(240.0f);
+    EXPECT_EQ(mRows.GetMaxScroll(), 1120.0f);
 }
 
 TEST_F(OnlineScoresFontTest, ShortListsAndRankTexts)

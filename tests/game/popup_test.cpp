@@ -12,6 +12,7 @@
 #include "resource/native_font.h"
 #include "tests/support/font_fixture.h"
 #include "tests/support/popup_graph.h"
+#include "tests/support/units_per_pixel.h"
 #include "tests/support/view_scene_fixture.h"
 
 namespace Vorn {
@@ -183,6 +184,18 @@ TEST_F(PopupTest, ASecondQuestionReplacesTheFirst)
     EXPECT_EQ(Tick("button1"), 0u);
     PlayAnimation();
     EXPECT_EQ(Tick("button1"), 1u);
+}
+
+// The message's height keeps to whole units on a display of 1.25 units per pixel too, while the
+// buttons snap to the display's grid.
+TEST_F(PopupTest, TheMessageHeightKeepsToWholeUnitsOnAnyDisplay)
+{
+    Testing::ScopedUnitsPerPixel display(1.25f);
+    mPopup.ShowTwoButtons("quitGame", "QUIT?", "YES", "NO");
+    EXPECT_EQ(Matrix("message")[13], 58.0f);
+    mPopup.ShowTwoButtons("onlineScore", "ENABLE?", "INTERNET CONNECTION REQUIRED.", "YES", "NO");
+    EXPECT_EQ(Matrix("message")[13], 82.0f);
+    EXPECT_EQ(Matrix("button1")[12], -160.0f);
 }
 
 TEST(PopupInitTest, FailsOnAMissingNode)

@@ -6,7 +6,9 @@
 #include "game/scores_font.h"
 #include "graph/parameters.h"
 #include "graph/switch.h"
+#include "graph/transform/transform.h"
 #include "tests/support/fake_text_node.h"
+#include "tests/support/units_per_pixel.h"
 #include "tests/support/view_scene_fixture.h"
 
 namespace Vorn {
@@ -90,6 +92,20 @@ TEST_F(ScoresFontTest, TexThatIsNoTextShowsTheDisplayTextForm)
     row->SetValue("Ben", 0, "1");
     EXPECT_EQ(Text(scene, "scoresfont0/text"), "Ben");
     EXPECT_EQ(Find<Graph::ISwitch>(scene, "scoresfont0/switch")->GetIndex(), 1);
+    EXPECT_TRUE(mRows.DeInit());
+}
+
+// The rows are drawn into the scroll list's picture at one unit per pixel: on a display of 1.25
+// units per pixel their parts still stand on whole units of it.
+TEST_F(ScoresFontTest, RowPartsSnapToTheListPicturesGrid)
+{
+    Testing::ScopedUnitsPerPixel display(1.25f);
+    Graph::INamespace* scene = BuildRows("<FakeText id='tex'/><Transform id='part' posX='13' posY='-7'/>");
+    ASSERT_NE(scene, nullptr);
+    ASSERT_TRUE(mRows.Init(scene, ""));
+    const Math::Matrix<float>& part = Find<Graph::ITransform>(scene, "scoresfont1/part")->GetTransform();
+    EXPECT_EQ(part[12], 13.0f);
+    EXPECT_EQ(part[13], -7.0f);
     EXPECT_TRUE(mRows.DeInit());
 }
 

@@ -33,6 +33,7 @@
 #include "logic/stage.h"
 #include "tests/support/fake_output_device_handler.h"
 #include "tests/support/game_harness.h"
+#include "tests/support/units_per_pixel.h"
 
 namespace Vorn {
 namespace Testing {
@@ -173,6 +174,8 @@ protected:
         return lines;
     }
 
+    // The game's camera set-up writes the units per pixel; the tests after this one get theirs.
+    ScopedUnitsPerPixel mUnitsPerPixel;
     // Declared before the harness, which stops the engine with them.
     FakeSystemFontControl mFontControl;
     std::unique_ptr<App::DrelApp> mApp;

@@ -1,9 +1,13 @@
 // A folder file interface for tests that fails one chosen step of writing: the steps are counted
 // across every write-mode open, write, close, load (a read back) and rename, and the chosen one
-// fails as a crash, a full disk or a refusing system would make it; one file may be made
-// unreadable. Every other call goes to the folders unchanged.
+// fails as a crash, a full disk or a refusing system would make it. One file may be made
+// unreadable, for good or for its first reads; the disk may be nearly full; and a power cut
+// loses the files written since they were last renamed (a rename puts a file's bytes on the
+// disk, as the platform's does). Every other call goes to the folders unchanged.
 #pragma once
 
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,7 +53,31 @@ public:
     const std::vector<Step>& GetSteps() const { return mSteps; }
     // The file of that path is there but never loads, as a file the user may not read; the
     // load is not counted as a step.
-    void SetUnreadable(const std::string& path) { mUnreadable = path; }
+    void SetUnreadable(const std::string& path) { FailReads(path, -1); }
+    // The first count loads of the path fail (-1: every load), as while another program holds
+    // the file; they are not counted as steps.
+    void FailReads(const std::string& path, SInt32 count)
+    {
+        mUnreadable = path;
+        mUnreadableLoads = count;
+    }
+    // The number of loads of the unreadable path refused so far.
+    UInt32 GetRefusedReads() const { return mRefusedReads; }
+    // The disk takes at most that many bytes in one write and reports what it took, as a nearly
+    // full disk; kNoLimit: as many as are given.
+    static constexpr UInt32 kNoLimit = 0xFFFFFFFFu;
+    void SetRoom(UInt32 bytes) { mRoom = bytes; }
+    // A power cut: every file written since it was last renamed loses its bytes.
+    void CutPower()
+    {
+        for (const std::string& path : mUnflushed) {
+            String full;
+            if (GetFullPath(String(path.c_str()), Enums::FileCategory::PRIVATE, full) &&
+                std::filesystem::exists(full.GetText()))
+                std::filesystem::resize_file(full.GetText(), 0);
+        }
+        mUnflushed.clear();
+    }
 
     Bool OpenFile(const String& path, Enums::FileCategory category, Enums::FileAccessMode mode, Bool createFolders,
                   IFile*& file) override
@@ -61,6 +89,7 @@ public:
         IFile* inner = nullptr;
         if (!FolderFileInterface::OpenFile(path, category, mode, createFolders, inner))
             return false;
+        mUnflushed.insert(path.GetText());
         file = new FailingFile(*this, inner);
         return true;
     }
@@ -76,13 +105,21 @@ public:
     }
     Bool LoadFile(const String& path, Enums::FileCategory category, ConstData* view) override
     {
-        if (path.GetText() == mUnreadable)
+        if (path.GetText() == mUnreadable && mUnreadableLoads != 0) {
+            if (mUnreadableLoads > 0)
+                --mUnreadableLoads;
+            ++mRefusedReads;
             return false;
+        }
         return !Fails(Step::kLoad) && FolderFileInterface::LoadFile(path, category, view);
     }
     Bool RenameFile(const String& path, const String& newPath, Enums::FileCategory category) override
     {
-        return !Fails(Step::kRename) && FolderFileInterface::RenameFile(path, newPath, category);
+        if (Fails(Step::kRename) || !FolderFileInterface::RenameFile(path, newPath, category))
+            return false;
+        mUnflushed.erase(path.GetText());
+        mUnflushed.erase(newPath.GetText());
+        return true;
     }
 
 private:
@@ -99,7 +136,7 @@ private:
         UInt32 Write(const void* buffer, UInt32 size) override
         {
             if (!mOwner.Fails(Step::kWrite))
-                return mInner->Write(buffer, size);
+                return mInner->Write(buffer, size < mOwner.mRoom ? size : mOwner.mRoom);
             const UInt32 written = mInner->Write(buffer, size / 2);
             return mOwner.mWriteFailure == WriteFailure::kLost ? size : written;
         }
@@ -119,6 +156,10 @@ private:
     WriteFailure mWriteFailure = WriteFailure::kShort;
     std::vector<Step> mSteps;
     std::string mUnreadable;
+    SInt32 mUnreadableLoads = 0;
+    UInt32 mRefusedReads = 0;
+    UInt32 mRoom = kNoLimit;
+    std::set<std::string> mUnflushed;
 };
 
 } // namespace Testing

@@ -22,6 +22,7 @@
 #include "tests/support/play_stage_fixture.h"
 #include "tests/support/play_templates.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/units_per_pixel.h"
 #include "tests/support/view_scene_fixture.h"
 
 namespace Vorn {
@@ -41,9 +42,9 @@ public:
 class LevelHandlerTest : public ViewSceneFixture
 {
 protected:
-    LevelHandlerTest()
+    explicit LevelHandlerTest(Float displayWidth = 1280.0f, Float displayHeight = 800.0f)
         : mClasses(mFactory, {{"TestText", &CountingText::Create}}),
-          mContext(&mLogicFactory, 1280.0f, 800.0f),
+          mContext(&mLogicFactory, displayWidth, displayHeight),
           mField(&mContext),
           mAnimals(&mLogicFactory, &mField),
           mCourses(&mLogicFactory, &mField),
@@ -244,6 +245,29 @@ TEST_F(LevelHandlerTest, ALoadedPackageAppliesTheLevelAndTheWantedOneAppliesAtOn
     EXPECT_EQ(mHandler.GetCurrentPackage(), nullptr);
 }
 
+// A display of 1024 x 768, where a pixel is 1.25 scene units.
+class LevelHandlerOnAnotherDisplayTest : public LevelHandlerTest
+{
+protected:
+    LevelHandlerOnAnotherDisplayTest() : LevelHandlerTest(1024.0f, 768.0f) {}
+
+    ScopedUnitsPerPixel mDisplay;
+};
+
+// The launcher lands on the display's pixel grid: (100.4, -50.6) on steps of 1.25.
+TEST_F(LevelHandlerOnAnotherDisplayTest, TheLauncherSnapsToTheDisplaysPixelGrid)
+{
+    AppProcessor* app = mContext.GetAppProcessor();
+    app->SetupCamera(AppProcessor::ChooseFitMode(1024.0f, 768.0f));
+    ASSERT_EQ(app->GetUnitsPerPixel(), 1.25f);
+    WriteLevels();
+    ASSERT_TRUE(mHandler.LoadResource(1));
+    ASSERT_TRUE(mHandler.OnPackageLoaded(Package("bg_beach_1280")));
+    EXPECT_EQ(Game()->GetPosition().x, 100.0f);
+    EXPECT_EQ(Game()->GetPosition().y, -50.0f);
+    EXPECT_EQ(mPlayer.GetLauncherPosition().y, -50.0f);
+}
+
 TEST_F(LevelHandlerTest, TheZenLevelPlaysOnTheGrassIndex)
 {
     WriteLevels();
@@ -266,9 +290,9 @@ TEST_F(LevelHandlerTest, AFinishedLevelRecordsItsRunTime)
     EXPECT_TRUE(mHandler.OnLevelFinished());
     ASSERT_EQ(mHandler.GetLevels()[2].mPlayerStatistics.GetCount(), 1);
     EXPECT_EQ(mHandler.GetLevels()[2].mPlayerStatistics[0], 42.5f);
+    // No level beyond the file's can be in play: asked for one, the game state takes the last.
     Game()->SetLevel(9, false);
-    Game()->GetRun().AddTime(1.0);
-    EXPECT_FALSE(mHandler.OnLevelFinished());
+    EXPECT_EQ(Game()->GetLevel(), 2u); // the moon level and the ones after it are not kept
 }
 
 // One chunk entry of each kind the level handler hands on, with bad values among them.

@@ -14,6 +14,7 @@
 #include "tests/support/play_object_templates.h"
 #include "tests/support/play_step_harness.h"
 #include "tests/support/recording_explosion_handler.h"
+#include "tests/support/units_per_pixel.h"
 #include "tests/support/view_scene_fixture.h"
 
 namespace Vorn {
@@ -93,6 +94,19 @@ TEST_F(ObstacleTest, AShotHitsWithinReachOfABeeOrARock)
             ->GetTransform();
     EXPECT_EQ(matrix[12], 500.5f);
     EXPECT_EQ(matrix[13], 0.0f);
+}
+
+// On a display of 1.25 units per pixel a rock's 33 x 20 plane lands on that grid: 26.4 pixels
+// wide, a fraction off the whole pixel; 16 high, on it.
+TEST_F(ObstacleTest, ARockSnapsToTheDisplaysPixelGrid)
+{
+    Testing::ScopedUnitsPerPixel display(1.25f);
+    ASSERT_NE(mObstacles.AddRock(500.0f, 11.0f), nullptr);
+    const Math::Matrix<float>& matrix =
+        static_cast<const Graph::ITransform*>(Find<Graph::ITransform>(mScene, "framebuffer/obstacle0/position"))
+            ->GetTransform();
+    EXPECT_FLOAT_EQ(matrix[12], 500.25f);
+    EXPECT_FLOAT_EQ(matrix[13], 11.25f);
 }
 
 TEST_F(ObstacleTest, DamageTakesLifeStunsAndDestroys)

@@ -16,6 +16,7 @@
 #include "tests/support/play_step_harness.h"
 #include "tests/support/recording_explosion_handler.h"
 #include "tests/support/text_node.h"
+#include "tests/support/units_per_pixel.h"
 #include "tests/support/view_scene_fixture.h"
 
 namespace Vorn {
@@ -121,6 +122,25 @@ TEST_F(WeaponTest, EachKindTakesItsValuesAndHighlighterColour)
     EXPECT_FALSE(weapon->SetType(9, 0));
     EXPECT_EQ(weapon->GetDamage(), 15);
     EXPECT_FALSE(mWeapons.PlaceWeapon(9));
+}
+
+// A carrot snaps to the display's grid as an element one pixel wide; the other kinds stand where
+// they are put.
+TEST_F(WeaponTest, ACarrotSnapsToTheDisplaysPixelGrid)
+{
+    Testing::ScopedUnitsPerPixel display(1.25f);
+    Weapon* weapon = mWeapons.Obtain();
+    ASSERT_NE(weapon, nullptr);
+    const Math::Matrix<float>& matrix = Find<Graph::ITransform>(mScene, "weapon0/position")->GetTransform();
+    weapon->SetPosition(11.0f, -11.0f);
+    ASSERT_TRUE(weapon->SetType(3, 3));
+    weapon->UpdateTransform();
+    EXPECT_EQ(matrix[12], 11.75f); // 1.25 x 9 + half of a 1-unit element's 0.8 pixel
+    EXPECT_EQ(matrix[13], -10.75f);
+    ASSERT_TRUE(weapon->SetType(0, 0));
+    weapon->UpdateTransform();
+    EXPECT_EQ(matrix[12], 11.0f);
+    EXPECT_EQ(matrix[13], -11.0f);
 }
 
 TEST_F(WeaponTest, APointNearerThanNinetyTakesTheWeaponOnce)
