@@ -2,7 +2,8 @@
 // step with the time that the graph's audio sequence submits each frame: the renderer thread's
 // Process starts, continues or restarts the source so that what is heard matches the time.
 // Static buffers of the source's format and rate are queued whole; everything else streams
-// through three stream buffers borrowed from the renderer's pool.
+// through three stream buffers borrowed from the renderer's pool. A looping playable streams every
+// entry and goes on from the first when the last is queued, so its loop point has no seam.
 #pragma once
 
 #include "audio/al11/al11_object.h"
@@ -48,6 +49,7 @@ public:
     Bool SetReferenceDistance(Real distance) override;
     Bool SetRolloffFactor(Real factor) override;
     Bool SetMaxDistance(Real distance) override;
+    Bool SetLooping(Bool looping) override;
 
     // The renderer thread, under its lock: plays the sequence at the time (seconds), with the
     // source placed at the transform's translation.
@@ -73,6 +75,9 @@ private:
     void SetUpSource();
     // The entry playing at the time; -1 when the time lies past the end.
     SInt32 FindEntry(Double time) const;
+    // A looping playable that plays on: the time came back to the start right after passing the
+    // end, as its timeline wraps.
+    Bool HasWrapped(Double time) const;
     void ReclaimProcessedBuffers();
     // Queues what the current entry and those after it can give now.
     void QueueEntries(UInt32& startOffset);
@@ -96,6 +101,7 @@ private:
     UInt32 mSampleRate;
     StreamBuffer* mStreamBuffers[kNumberOfStreamBuffers];
     Bool mIsPlaying;
+    Bool mLooping;
 };
 
 } // namespace Al11

@@ -74,6 +74,8 @@ protected:
     Array<ISound*> mSounds;
     Array<INode*> mReferencedNodes;
     Enums::SoundFormat mSampleFormat;
+    // The playable goes on from the first sound when the last ends, without a seam.
+    Bool mLooping;
 };
 
 } // namespace Graph
