@@ -50,6 +50,7 @@ public:
 
     Audio::IPlayable* GetPlayableObject() { return mAudioPlayable; }
     Float GetRequestedTime() const { return mRequestedTime; }
+    Bool IsLooping() const { return mLooping; }
 
 protected:
     Bool InitSelf(IInitState* state) override;
