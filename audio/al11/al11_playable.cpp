@@ -178,6 +178,11 @@ Bool Playable::SetMaxDistance(Real distance)
 Bool Playable::SetLooping(Bool looping)
 {
     std::unique_lock<std::mutex> hold = mRenderer ? mRenderer->LockThread() : std::unique_lock<std::mutex>();
+    if (looping != mLooping) {
+        // The stream buffers it holds are as many as the other way of playing takes.
+        Stop();
+        ReturnStreamBuffers();
+    }
     mLooping = looping;
     return true;
 }
@@ -253,7 +258,9 @@ void Playable::QueueEntries(UInt32& startOffset)
                 mSampleOffset = buffer.GetNumberOfSamples();
             } else {
                 if (!mStreamBuffers[0] && pool) {
-                    for (StreamBuffer*& slot : mStreamBuffers) {
+                    const UInt32 count = mLooping ? kNumberOfLoopStreamBuffers : kNumberOfStreamBuffers;
+                    for (UInt32 i = 0; i < count; ++i) {
+                        StreamBuffer*& slot = mStreamBuffers[i];
                         slot = pool->GetStreamBuffer(mFormat);
                         if (slot)
                             slot->SetSampleRate(mSampleRate);

@@ -3,7 +3,8 @@
 // Process starts, continues or restarts the source so that what is heard matches the time.
 // Static buffers of the source's format and rate are queued whole; everything else streams
 // through three stream buffers borrowed from the renderer's pool. A looping playable streams every
-// entry and goes on from the first when the last is queued, so its loop point has no seam.
+// entry, through more stream buffers, and goes on from the first when the last is queued, so its
+// loop point has no seam.
 #pragma once
 
 #include "audio/al11/al11_object.h"
@@ -24,6 +25,10 @@ class Playable : public Object, public IPlayable
 {
 public:
     static constexpr UInt32 kNumberOfStreamBuffers = 3;
+    // Music streams for as long as its screen shows, and the renderer refills once a frame: a
+    // loop keeps three seconds of 22 kHz sound queued, so that slow frames (a busy machine) do
+    // not leave it silent.
+    static constexpr UInt32 kNumberOfLoopStreamBuffers = 16;
 
     static const ClassInfo& GetClassInfo();
 
@@ -99,7 +104,7 @@ private:
     Enums::SoundFormat mFormat;
     // The rate of the buffers on the source's queue; an empty queue takes the next entry's.
     UInt32 mSampleRate;
-    StreamBuffer* mStreamBuffers[kNumberOfStreamBuffers];
+    StreamBuffer* mStreamBuffers[kNumberOfLoopStreamBuffers];
     Bool mIsPlaying;
     Bool mLooping;
 };

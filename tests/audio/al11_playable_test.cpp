@@ -178,9 +178,13 @@ TEST_F(Al11PlayableTest, ALoopQueuesOnFromItsStartAndPlaysOnThroughItsWrap)
     log.clear();
     Frame(listener, {{playable, 3.0f}});
     Sync();
-    // The end of the sound, then its start again, in the three stream buffers.
-    EXPECT_EQ(log, (std::vector<std::string>{"66150+4096", "0+4096", "4096+4096"}));
-    EXPECT_EQ(SourceValue(playable, AL_BUFFERS_QUEUED), 3);
+    // The end of the sound, then its start again, in the loop's stream buffers.
+    const UInt32 slots = Playable::kNumberOfLoopStreamBuffers;
+    ASSERT_EQ(log.size(), slots);
+    EXPECT_EQ(log[0], "66150+4096");
+    for (UInt32 k = 1; k < slots; ++k)
+        EXPECT_EQ(log[k], std::to_string((k - 1) * 4096) + "+4096");
+    EXPECT_EQ(SourceValue(playable, AL_BUFFERS_QUEUED), ALint(slots));
 
     // Times that wrap past the end play on (decoding goes on, never from the time's sample);
     // one that goes back further, or a time submitted anew, starts over.
@@ -226,8 +230,8 @@ TEST_F(Al11PlayableTest, ALoopStreamsAStaticBufferAndStopsGoingRoundWhenNothingC
     Frame(listener, {{loop, 0.0f}, {empty, 0.0f}});
     Sync();
     // The short sound goes round in the stream buffers, never whole onto the queue.
-    EXPECT_EQ(SourceValue(loop, AL_BUFFERS_QUEUED), 3);
-    EXPECT_EQ(mRenderer.GetStreamBufferPool()->GetNumberOfCreated(), 6u);
+    EXPECT_EQ(SourceValue(loop, AL_BUFFERS_QUEUED), ALint(Playable::kNumberOfLoopStreamBuffers));
+    EXPECT_EQ(mRenderer.GetStreamBufferPool()->GetNumberOfCreated(), 2 * Playable::kNumberOfLoopStreamBuffers);
     // A stream that gives nothing is asked once on each side of the wrap, then left.
     EXPECT_EQ(log, (std::vector<std::string>{"0+4096", "0+4096"}));
     EXPECT_EQ(SourceValue(empty, AL_BUFFERS_QUEUED), 0);

@@ -210,10 +210,10 @@ protected:
         Sync();
     }
 
-    // Submits a looping playable for the seconds of the device's clock, a frame each 10 ms of it,
+    // Submits a looping playable for the seconds of the device's clock, a frame each step of it,
     // with the time of the sound's timeline: on by each frame's step, and back to 0 once past the
     // length, the overshoot dropped. Then leaves it out, which stops it.
-    void PlayLooping(IObject* playable, double length, double seconds)
+    void PlayLooping(IObject* playable, double length, double seconds, double step)
     {
         IObject* listener = NewListener();
         double previous = DeviceSeconds();
@@ -221,7 +221,7 @@ protected:
         double time = 0.0;
         Frame(listener, {{playable, 0.0f}});
         for (double now = previous; now < end; now = DeviceSeconds()) {
-            if (now - previous < 0.01) {
+            if (now - previous < step) {
                 std::this_thread::yield();
                 continue;
             }
@@ -307,13 +307,19 @@ TEST_F(Al11WaveOutputTest, AStreamRefillsWithoutAGap)
 TEST_F(Al11WaveOutputTest, ALoopPlaysOnThroughItsWrapsWithoutASeam)
 {
     // 500 Hz for 0.3 s at the device's rate: a whole number of periods, so the tone runs on
-    // smoothly from the end into the start. A static buffer and a streamed one (2 s).
-    for (const UInt32 frames : {13230u, 88200u}) {
-        SCOPED_TRACE(frames);
-        auto tone = Testing::ToneSound(1, 16, 44100, frames, 500.0);
+    // smoothly from the end into the start. A static buffer and a streamed one (2 s), with frames
+    // 10 ms apart, and the streamed one again with frames half a second apart (a busy machine).
+    struct Case
+    {
+        UInt32 frames;
+        double step;
+    };
+    const std::vector<Case> cases{{13230u, 0.01}, {88200u, 0.01}, {88200u, 0.5}};
+    for (const Case& test : cases) {
+        auto tone = Testing::ToneSound(1, 16, 44100, test.frames, 500.0);
         Playable* playable = AsPlayable(NewPlayable({NewBuffer(*tone)}));
         ASSERT_TRUE(playable->SetLooping(true));
-        PlayLooping(playable, double(frames) / 44100.0, 2.5 * frames / 44100.0 + 0.3);
+        PlayLooping(playable, double(test.frames) / 44100.0, 2.5 * test.frames / 44100.0 + 0.3, test.step);
         // A stretch of silence after each.
         for (const double end = DeviceSeconds() + 0.2; DeviceSeconds() < end;)
             std::this_thread::yield();
@@ -325,15 +331,15 @@ TEST_F(Al11WaveOutputTest, ALoopPlaysOnThroughItsWrapsWithoutASeam)
     // Each loop sounds from its first sound to where it was left out, and is the tone itself,
     // sample for sample, however often it wrapped; between them lies silence.
     size_t at = 0;
-    for (const UInt32 frames : {13230u, 88200u}) {
-        SCOPED_TRACE(frames);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(testing::Message() << test.frames << " frames, steps of " << test.step << " s");
         const size_t start = at + FirstSound(WaveOutput{wave.rate, {wave.samples.begin() + at, wave.samples.end()}});
         size_t end = start;
         for (size_t quiet = 0; end < wave.samples.size() && quiet < wave.rate / 20; ++end)
             quiet = std::fabs(wave.samples[end]) < 0.01f ? quiet + 1 : 0;
         end -= wave.rate / 20;
         at = end;
-        ASSERT_GT(end - start, size_t(2.3 * frames)) << "the loop stopped at its end";
+        ASSERT_GT(end - start, size_t(2.3 * test.frames)) << "the loop stopped at its end";
         // The first sound is the tone's second sample (its first is 0); the cut at the end may
         // fade.
         float largest = 0.0f;
