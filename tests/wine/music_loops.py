@@ -15,8 +15,10 @@ import wave
 
 from PIL import Image, ImageDraw
 
-# The opening looked for, and how far around the expected place a start is looked for.
+# The opening looked for (coarsely, then the start of it finely), and how far around the expected
+# place a start is looked for.
 OPENING_SECONDS = 5.0
+FINE_SECONDS = 2.0
 SEARCH_SECONDS = 0.15
 # A start counts where the envelopes agree this well (Pearson correlation).
 FOUND = 0.8
@@ -133,7 +135,7 @@ class Piece:
         rate, samples = decode_ogg(path)
         self.length = len(samples) / rate
         opening = samples[:int(OPENING_SECONDS * rate)]
-        self.fine = envelope(opening, rate, 0.001, FINE_SMOOTHING)
+        self.fine = envelope(opening[:int(FINE_SECONDS * rate)], rate, 0.001, FINE_SMOOTHING)
         self.coarse = envelope(opening, rate, 0.010)
 
 
@@ -148,24 +150,26 @@ class Capture:
 
     def starts(self, piece):
         """(correlation, seconds from the stretch's start) of each start of the piece, in order:
-        the best place first found, then one length on from each start while the piece is
-        found there, and one length back likewise."""
+        the best place first found, then one length on from each start found, and one length
+        back likewise. A start drowned by other sounds is passed over: the next is looked for a
+        length further."""
         value, at = best(piece.coarse, self.coarse, 0, len(self.coarse))
         if value < FOUND:
             return []
         value, fine = best(piece.fine, self.fine, at * 10 - 20, at * 10 + 20)
         found = [(value, fine / 1000.0)]
+        span = int(SEARCH_SECONDS * 1000)
         for direction in (1, -1):
-            place = fine / 1000.0
+            place, steps = fine / 1000.0, 1
             while True:
-                expected = int(round((place + direction * piece.length) * 1000.0))
-                span = int(SEARCH_SECONDS * 1000)
+                expected = int(round((place + direction * steps * piece.length) * 1000.0))
                 if expected - span < 0 or expected + span + len(piece.fine) > len(self.fine):
                     break
                 value, there = best(piece.fine, self.fine, expected - span, expected + span)
                 if value < FOUND:
-                    break
-                place = there / 1000.0
+                    steps += 1
+                    continue
+                place, steps = there / 1000.0, 1
                 found.append((value, place))
         return sorted(found, key=lambda item: item[1])
 
@@ -193,7 +197,8 @@ def check(capture, piece):
         problems.append("%s: %d start(s) found in the capture, no loop point" % (piece.name, len(starts)))
     for before, after in zip(starts, starts[1:]):
         spacing = after - before
-        if abs(spacing - piece.length) > SPACING_TOLERANCE:
+        loops = max(1, int(round(spacing / piece.length)))
+        if abs(spacing - loops * piece.length) > SPACING_TOLERANCE:
             problems.append("%s: starts %.3f s apart at %.3f s, its length is %.3f s" %
                             (piece.name, spacing, after, piece.length))
     for at in starts[1:]:
@@ -233,7 +238,8 @@ def picture(capture, piece, at, path, title):
     draw.line([(0, limit), (width, limit)], fill=(255, 80, 80))
     for db in (0, -20, -40, -60):
         y = bottom - (db + 60) * scale
-        draw.text((4, y - 6), "%d dB" % db, fill=(160, 160, 170))
+        draw.line([(width - 12, y), (width, y)], fill=(200, 200, 210))
+        draw.text((width - 60, y - 14), "%d dB" % db, fill=(200, 200, 210))
     draw.line([(width / 2, 0), (width / 2, height)], fill=(255, 60, 60))
     draw.text((8, 6), "%s: loop point at %.3f s of the stretch, 1.5 s each side; waveform above, loudness of 10 ms "
                       "windows below, the red line a tenth of the loudness around" % (title, at), fill=(255, 255, 255))
