@@ -54,6 +54,9 @@ public:
     virtual Bool SetReferenceDistance(Real distance) = 0;
     virtual Bool SetRolloffFactor(Real factor) = 0;
     virtual Bool SetMaxDistance(Real distance) = 0;
+    // A looping playable goes on from its first buffer when its last ends, without a gap; its
+    // time is then read modulo the buffers' length, and a time that wrapped past the end plays on.
+    virtual Bool SetLooping(Bool looping) = 0;
     virtual ~IPlayable() {}
 };
 

@@ -28,7 +28,8 @@ struct AudioSequenceAttributes
         kRolloffFactor = 3,
         kMaxDistance = 4,
         kSampleFormat = 5,
-        kCount = 6,
+        kLooping = 6,
+        kCount = 7,
     };
     static const AttributeTable& GetTable();
 };

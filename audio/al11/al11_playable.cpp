@@ -2,6 +2,9 @@
 
 #include <AL/al.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "audio/al11/al11_buffer.h"
 #include "audio/al11/al11_renderer.h"
 #include "audio/al11/al11_stream_buffer.h"
@@ -13,6 +16,8 @@ namespace Audio {
 namespace Al11 {
 
 namespace {
+
+constexpr Double kLargestWrapStep = 1.0;
 
 IObject* MakePlayable()
 {
@@ -31,7 +36,7 @@ Playable::Playable()
     : mSource(0), mNumEntries(0), mTotalDuration(0.0), mVolume(1.0f), mReferenceDistance(1.0f),
       mRolloffFactor(1.0f), mMaxDistance(1e37f), mRequestedFormat(Enums::SoundFormat(0)), mSampleOffset(0),
       mCurrentEntry(0), mLastTime(0.0), mFormat(Enums::SoundFormat::MONO_8_BIT), mSampleRate(0),
-      mStreamBuffers{}, mIsPlaying(false)
+      mStreamBuffers{}, mIsPlaying(false), mLooping(false)
 {
 }
 
@@ -170,12 +175,33 @@ Bool Playable::SetMaxDistance(Real distance)
     return true;
 }
 
+Bool Playable::SetLooping(Bool looping)
+{
+    std::unique_lock<std::mutex> hold = mRenderer ? mRenderer->LockThread() : std::unique_lock<std::mutex>();
+    if (looping != mLooping) {
+        // The stream buffers it holds are as many as the other way of playing takes.
+        Stop();
+        ReturnStreamBuffers();
+    }
+    mLooping = looping;
+    return true;
+}
+
 SInt32 Playable::FindEntry(Double time) const
 {
     for (UInt32 i = 1; i < mNumEntries; ++i)
         if (mEntries[SInt32(i)]->startTime > time)
             return SInt32(i) - 1;
     return time < mTotalDuration ? SInt32(mNumEntries) - 1 : -1;
+}
+
+Bool Playable::HasWrapped(Double time) const
+{
+    if (!mLooping || !mIsPlaying || time >= mLastTime)
+        return false;
+    // The clock steps at most a second at a time: a time that wrapped lies that close past the end.
+    const Double window = std::min(kLargestWrapStep, mTotalDuration / 2.0);
+    return (mTotalDuration - mLastTime) + time < window;
 }
 
 void Playable::ReclaimProcessedBuffers()
@@ -196,7 +222,18 @@ void Playable::QueueEntries(UInt32& startOffset)
 {
     const ALuint source = mSource;
     StreamBufferPool* pool = mRenderer ? mRenderer->GetStreamBufferPool() : nullptr;
-    while (mCurrentEntry < SInt32(mNumEntries)) {
+    Bool wrapped = false;
+    Bool queuedSinceWrap = false;
+    while (true) {
+        if (mCurrentEntry >= SInt32(mNumEntries)) {
+            // A loop whose streams give nothing would go round for ever.
+            if (!mLooping || mNumEntries == 0 || (wrapped && !queuedSinceWrap))
+                break;
+            wrapped = true;
+            queuedSinceWrap = false;
+            mCurrentEntry = 0;
+            mSampleOffset = 0;
+        }
         const Entry& entry = *mEntries[mCurrentEntry];
         const Buffer& buffer = *entry.buffer;
         if (mSampleOffset < buffer.GetNumberOfSamples()) {
@@ -213,14 +250,17 @@ void Playable::QueueEntries(UInt32& startOffset)
                         slot->SetSampleRate(mSampleRate);
                 }
             }
-            // One queue holds one format: only static buffers in it go on whole.
-            if (!buffer.IsStreaming() && buffer.GetFormat() == mFormat) {
+            // One queue holds one format: only static buffers in it go on whole. A loop streams
+            // them too, so that what it queues ahead stays within the three stream buffers.
+            if (!mLooping && !buffer.IsStreaming() && buffer.GetFormat() == mFormat) {
                 const ALuint name = buffer.GetBufferName();
                 alSourceQueueBuffers(source, 1, &name);
                 mSampleOffset = buffer.GetNumberOfSamples();
             } else {
                 if (!mStreamBuffers[0] && pool) {
-                    for (StreamBuffer*& slot : mStreamBuffers) {
+                    const UInt32 count = mLooping ? kNumberOfLoopStreamBuffers : kNumberOfStreamBuffers;
+                    for (UInt32 i = 0; i < count; ++i) {
+                        StreamBuffer*& slot = mStreamBuffers[i];
                         slot = pool->GetStreamBuffer(mFormat);
                         if (slot)
                             slot->SetSampleRate(mSampleRate);
@@ -245,6 +285,7 @@ void Playable::QueueEntries(UInt32& startOffset)
                     alSourceQueueBuffers(source, 1, &name);
                     mSampleOffset += filled;
                     startOffset = 0;
+                    queuedSinceWrap = true;
                 }
             }
         }
@@ -257,8 +298,9 @@ void Playable::QueueEntries(UInt32& startOffset)
 
 Bool Playable::Process(const Math::Matrix<float>& transform, Double time)
 {
-    // Time going back (or standing) starts over on a fresh source, which then takes the place.
-    const Bool restarted = mNumEntries > 0 && mLastTime >= time;
+    // Time going back (or standing) starts over on a fresh source, which then takes the place;
+    // a loop's wrap plays on.
+    const Bool restarted = mNumEntries > 0 && mLastTime >= time && !HasWrapped(time);
     if (restarted)
         Stop();
     alSource3f(mSource, AL_POSITION, transform[12], transform[13], transform[14]);
@@ -276,12 +318,13 @@ Bool Playable::Process(const Math::Matrix<float>& transform, Double time)
     const Bool wasPlaying = mIsPlaying;
     UInt32 startOffset = 0;
     if (!wasPlaying) {
-        const SInt32 current = FindEntry(time);
+        const Double place = mLooping && mTotalDuration > 0.0 ? std::fmod(time, mTotalDuration) : time;
+        const SInt32 current = FindEntry(place);
         if (current < 0)
             return true;
         mCurrentEntry = current;
         const Entry& entry = *mEntries[current];
-        const Double offset = (time - entry.startTime) * Double(entry.buffer->GetSampleRate());
+        const Double offset = (place - entry.startTime) * Double(entry.buffer->GetSampleRate());
         mSampleOffset = offset > 0.0 ? UInt32(offset) : 0;
         startOffset = mSampleOffset;
     }

@@ -2,7 +2,9 @@
 // step with the time that the graph's audio sequence submits each frame: the renderer thread's
 // Process starts, continues or restarts the source so that what is heard matches the time.
 // Static buffers of the source's format and rate are queued whole; everything else streams
-// through three stream buffers borrowed from the renderer's pool.
+// through three stream buffers borrowed from the renderer's pool. A looping playable streams every
+// entry, through more stream buffers, and goes on from the first when the last is queued, so its
+// loop point has no seam.
 #pragma once
 
 #include "audio/al11/al11_object.h"
@@ -23,6 +25,10 @@ class Playable : public Object, public IPlayable
 {
 public:
     static constexpr UInt32 kNumberOfStreamBuffers = 3;
+    // Music streams for as long as its screen shows, and the renderer refills once a frame: a
+    // loop keeps three seconds of 22 kHz sound queued, so that slow frames (a busy machine) do
+    // not leave it silent.
+    static constexpr UInt32 kNumberOfLoopStreamBuffers = 16;
 
     static const ClassInfo& GetClassInfo();
 
@@ -48,6 +54,7 @@ public:
     Bool SetReferenceDistance(Real distance) override;
     Bool SetRolloffFactor(Real factor) override;
     Bool SetMaxDistance(Real distance) override;
+    Bool SetLooping(Bool looping) override;
 
     // The renderer thread, under its lock: plays the sequence at the time (seconds), with the
     // source placed at the transform's translation.
@@ -73,6 +80,9 @@ private:
     void SetUpSource();
     // The entry playing at the time; -1 when the time lies past the end.
     SInt32 FindEntry(Double time) const;
+    // A looping playable that plays on: the time came back to the start right after passing the
+    // end, as its timeline wraps.
+    Bool HasWrapped(Double time) const;
     void ReclaimProcessedBuffers();
     // Queues what the current entry and those after it can give now.
     void QueueEntries(UInt32& startOffset);
@@ -94,8 +104,9 @@ private:
     Enums::SoundFormat mFormat;
     // The rate of the buffers on the source's queue; an empty queue takes the next entry's.
     UInt32 mSampleRate;
-    StreamBuffer* mStreamBuffers[kNumberOfStreamBuffers];
+    StreamBuffer* mStreamBuffers[kNumberOfLoopStreamBuffers];
     Bool mIsPlaying;
+    Bool mLooping;
 };
 
 } // namespace Al11

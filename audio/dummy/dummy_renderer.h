@@ -49,6 +49,7 @@ public:
     Bool SetReferenceDistance(Real) override { return true; }
     Bool SetRolloffFactor(Real) override { return true; }
     Bool SetMaxDistance(Real) override { return true; }
+    Bool SetLooping(Bool) override { return true; }
 
 private:
     struct Entry

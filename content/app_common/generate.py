@@ -1,31 +1,170 @@
 """The always-loaded common package: the particle pool and every sound of the game's sound
 table, each under "/sounds/<name>" as a timeline running as long as the sound with the
 sequence that plays it. Effects are synthesised, praise and warnings spoken, music and jingles
-sequenced from notes; music and jingles are Ogg Vorbis, the rest WAV.
+composed from notes (the scores below); music and jingles are Ogg Vorbis, the rest WAV.
 
 The game starts a sound's timeline from where it stands (only a plain play rewinds it), so every
 sound timeline rewinds when it ends: the next start plays the sound from its beginning. Music
 loops for as long as its screen keeps it: the title on the menu and map, a level's music in play,
 the pause music while the pause sign rests, which nothing starts again once the sign has come
-in."""
+in. A piece of music is rendered as one loop whose end runs on into its start, its timeline is
+as long as the sound and its sequence loops, so the music goes round without a seam."""
 
 import os
 
-TEMPO = 0.18  # seconds per beat of the music loops
+# Accompaniment and bass patterns: (beat, chord tones or degree, beats) from each chord's start.
+ARPEGGIO = [(k * 0.5, [(0, 2, 1, 2)[k % 4]], 0.5) for k in range(8)]
+ROLLING = [(k * 0.5, [(0, 1, 2, 3, 2, 1)[k % 6]], 0.5) for k in range(6)]
+HELD = [(0.0, "all", 4.0)]
+HELD_WALTZ = [(0.0, "all", 3.0)]
+HALVES = [(0.0, "all", 2.0), (2.0, "all", 2.0)]
+OFF_BEATS = [(0.5, "all", 0.3), (1.5, "all", 0.3), (2.5, "all", 0.3), (3.5, "all", 0.3)]
+CALYPSO_STRUM = [(0.0, "all", 0.3), (0.75, "all", 0.3), (1.5, "all", 0.3), (2.5, "all", 0.3), (3.0, "all", 0.3),
+                 (3.5, "all", 0.3)]
+PAH = [(1.0, "all", 0.5), (3.0, "all", 0.5)]
+WALTZ_PAH = [(1.0, "all", 0.6), (2.0, "all", 0.6)]
+QUARTERS = [(k * 1.0, [(0, 1, 2, 1)[k]], 1.0) for k in range(4)]
+
+BASS_TITLE = [(0.0, "R", 1.5), (1.5, "R", 0.5), (2.0, "5", 1.0), (3.0, "8", 0.5), (3.5, "5", 0.5)]
+BASS_CALYPSO = [(0.0, "R", 0.75), (0.75, "R", 0.75), (1.5, "5", 0.5), (2.0, "R", 0.75), (2.75, "3", 0.75),
+                (3.5, "5", 0.5)]
+BASS_OOM = [(0.0, "R", 0.9), (2.0, "5", 0.9)]
+BASS_WALK = [(0.0, "R", 1.0), (1.0, "3", 1.0), (2.0, "5", 1.0), (3.0, "6", 1.0)]
+BASS_WALTZ = [(0.0, "R", 2.8)]
+BASS_SLOW = [(0.0, "R", 2.0), (2.0, "5", 2.0)]
+
+# The music, one loop each: every piece has its key, tempo and instruments, and a theme with a
+# contrasting second part. The title plays on the menu and the map, a level's music by its
+# background, the pause music under the pause sign. The jingles are in C major: the pieces sit in
+# keys where its triad belongs.
+SCORES = {
+    "title": dict(bpm=108, beats=4, form=["theme", "bridge"], loudness=-19.0, sections={
+        # C major: a bright mallet tune over a rolling electric piano.
+        "theme": dict(
+            chords=["C", "Am", "F", "G", "C", "Am", "F G", "C"],
+            melody="E5:1 G5:1 C6:1.5 B5:0.5  A5:2 G5:1 E5:1  F5:1 A5:1 C6:1 A5:1  G5:3 r:1 "
+                   "E5:1 G5:1 C6:1 D6:1  E6:1.5 D6:0.5 C6:1 A5:1  A5:1 C6:1 B5:1 D6:1  C6:3 r:1",
+            lead=("mallet", 0.34, 0.5),
+            comp=[("epiano", ARPEGGIO, 0.11, "C4", 0.4)],
+            bass=("bass", BASS_TITLE, 0.3, "E2"),
+            drums={"kick": ("x.......x.......", 0.55), "shaker": ("o.o.o.o.o.o.o.o.", 0.8),
+                   "rim": ("....x.......x...", 0.6)}),
+        # Its bridge: a flute over held chords, the beat thinner.
+        "bridge": dict(
+            chords=["F", "G", "Em", "Am", "F", "G", "Dm", "G"],
+            melody="A4:1 C5:1 F5:2  D5:1 G5:1 B4:2  G5:1.5 E5:0.5 B4:1 E5:1  C5:1 E5:1 A5:2 "
+                   "A5:1 G5:1 F5:1 A5:1  G5:1 F5:1 D5:2  F5:1 E5:1 D5:1 A4:1  B4:2 D5:1 G5:1",
+            lead=("flute", 0.3, 0.6),
+            comp=[("pad", HELD, 0.055, "F3", 0.8), ("epiano", QUARTERS, 0.07, "C4", 0.4)],
+            bass=("bass", BASS_SLOW, 0.3, "E2"),
+            drums={"kick": ("x.......x.....x.", 0.5), "shaker": ("..o...o...o...o.", 0.8)}),
+    }),
+    "beach": dict(bpm=100, beats=4, form=["theme", "second"], loudness=-19.0, sections={
+        # F major, a calypso: steel drum over strummed plucks, congas and a shaker.
+        "theme": dict(
+            chords=["F", "Bb", "C", "F", "F", "Bb", "C", "C"],
+            melody="C5:0.5 F5:0.5 r:0.5 A5:0.5 r:0.5 G5:0.5 F5:1  D5:0.5 F5:0.5 r:0.5 Bb5:1 A5:0.5 G5:1 "
+                   "E5:0.5 G5:0.5 r:0.5 C6:1 Bb5:0.5 G5:1  A5:1.5 F5:0.5 r:2 "
+                   "C5:0.5 F5:0.5 r:0.5 A5:0.5 r:0.5 C6:0.5 A5:1  Bb5:0.5 A5:0.5 G5:0.5 F5:1 D5:0.5 F5:1 "
+                   "G5:1.5 E5:0.5 C5:1 E5:1  G5:2 r:2",
+            lead=("steel", 0.36, 0.4),
+            comp=[("pluck", CALYPSO_STRUM, 0.075, "A3", 0.3)],
+            bass=("bass", BASS_CALYPSO, 0.3, "E2"),
+            drums={"kick": ("x.....x.x.......", 0.5), "conga": ("...x..x....x.x..", 0.7),
+                   "shaker": ("x.o.x.o.x.o.x.o.", 0.7)}),
+        # Its second part: a marimba sings over an organ's held chords.
+        "second": dict(
+            chords=["Dm", "Bb", "F", "C", "Dm", "Bb", "Gm", "C"],
+            melody="A4:1 D5:1 F5:1 A5:1  G5:1 F5:0.5 D5:0.5 F5:2  A5:1 C6:1 A5:1 F5:1  G5:1.5 E5:0.5 C5:2 "
+                   "D5:1 F5:1 A5:1 D6:1  C6:1 Bb5:0.5 A5:0.5 F5:2  Bb5:1 A5:0.5 G5:0.5 D5:2  E5:1 G5:1 C6:1 Bb5:1",
+            lead=("marimba", 0.4, 0.5),
+            comp=[("organ", HALVES, 0.045, "A3", 0.5), ("pluck", OFF_BEATS, 0.05, "A3", 0.3)],
+            bass=("bass", BASS_CALYPSO, 0.28, "E2"),
+            drums={"kick": ("x.......x.......", 0.5), "conga": ("......x.....x.x.", 0.6),
+                   "shaker": ("x.o.x.o.x.o.x.o.", 0.6)}),
+    }),
+    "grass": dict(bpm=120, beats=4, form=["theme", "second"], loudness=-19.0, sections={
+        # G major, a country dance: a flute over an accordion's off-beats and an oom-pah bass.
+        "theme": dict(
+            chords=["G", "C", "G", "D", "G", "C", "D", "G"],
+            melody="D5:0.5 G5:0.5 G5:0.5 A5:0.5 B5:1 G5:1  C6:1 B5:0.5 A5:0.5 G5:1 E5:1 "
+                   "D5:0.5 G5:0.5 B5:0.5 D6:0.5 B5:1 G5:1  A5:2 F#5:1 D5:1 "
+                   "D5:0.5 G5:0.5 G5:0.5 A5:0.5 B5:1 D6:1  E6:1 D6:0.5 C6:0.5 B5:1 A5:1 "
+                   "F#5:1 A5:1 D6:1 C6:1  B5:1 A5:0.5 F#5:0.5 G5:2",
+            lead=("flute", 0.32, 0.4),
+            comp=[("accordion", PAH, 0.07, "B3", 0.2)],
+            bass=("bass", BASS_OOM, 0.32, "E2"),
+            drums={"kick": ("x.......x.......", 0.55), "clap": ("....x.......x...", 0.6),
+                   "hat": ("..x...x...x...x.", 0.8)}),
+        # Its second part: a clarinet in the middle, plucked chords rolling under it, a walking bass.
+        "second": dict(
+            chords=["Em", "C", "G", "D", "Em", "C", "Am", "D"],
+            melody="B4:2 E5:1 G5:1  G5:1.5 E5:0.5 C5:2  D5:1 G5:1 B5:1 A5:1  F#5:1.5 E5:0.5 D5:2 "
+                   "E5:1 G5:1 B5:2  C6:1 B5:0.5 A5:0.5 G5:1 E5:1  A5:1 C6:1 B5:1 A5:1  F#5:1 E5:1 D5:1 C5:1",
+            lead=("clarinet", 0.28, 0.5),
+            comp=[("pluck", ARPEGGIO, 0.08, "G3", 0.3)],
+            bass=("bass", BASS_WALK, 0.3, "E2"),
+            drums={"kick": ("x.......x.......", 0.5), "clap": ("....x.......x...", 0.4),
+                   "shaker": ("o.o.o.o.o.o.o.o.", 0.7)}),
+    }),
+    "winter": dict(bpm=88, beats=3, form=["theme", "second"], loudness=-20.0, reverb=1.4, sections={
+        # A minor, a waltz: a music box over soft held chords, sleigh bells on the second and
+        # third beats.
+        "theme": dict(
+            chords=["Am", "F", "Dm", "E", "Am", "F", "E", "Am"],
+            melody="E5:1 A5:1 C6:1  A5:1.5 G5:0.5 F5:1  F5:1 A5:1 D6:1  B5:2 G#5:1 "
+                   "A5:1 C6:1 E6:1  D6:1 C6:1 A5:1  B5:1 G#5:1 E5:1  A5:3",
+            lead=("musicbox", 0.36, 0.7),
+            comp=[("pad", HELD_WALTZ, 0.05, "E3", 0.8)],
+            bass=("softbass", BASS_WALTZ, 0.28, "E2"),
+            drums={"brush": ("x...........", 0.8), "bells": ("....x...x...", 0.9)}),
+        # Its second part, in C: a flute sings, the music box rolls the chords.
+        "second": dict(
+            chords=["C", "G", "Am", "Em", "F", "C", "Dm", "E"],
+            melody="E5:2 G5:1  G5:1.5 F5:0.5 D5:1  C5:1 E5:1 A5:1  G5:2 E5:1 "
+                   "F5:1 A5:1 C6:1  G5:1.5 E5:0.5 C5:1  D5:1 F5:1 A5:1  G#5:2 B4:1",
+            lead=("flute", 0.3, 0.7),
+            comp=[("pad", HELD_WALTZ, 0.04, "E3", 0.8), ("musicbox", ROLLING, 0.06, "C5", 0.6)],
+            bass=("softbass", BASS_WALTZ, 0.28, "E2"),
+            drums={"brush": ("x...........", 0.8), "bells": ("....x...x.x.", 0.7)}),
+    }),
+    "pause": dict(bpm=80, beats=4, form=["theme", "theme_again", "bridge"], loudness=-21.0, reverb=1.3, sections={
+        # E flat major, slow and quiet: vibraphone over a pad, a soft shaker.
+        "theme": dict(
+            chords=["Eb", "Ab", "Bb", "Eb"],
+            melody="Bb4:1 Eb5:1 G5:1 Bb5:1  C6:2 Ab5:1 Eb5:1  D5:1 F5:1 Bb5:2  G5:2 Eb5:2",
+            lead=("vibes", 0.34, 0.7),
+            comp=[("pad", HELD, 0.05, "G3", 0.8)],
+            bass=("softbass", BASS_SLOW, 0.26, "E2"),
+            drums={"shaker": ("..o...o...o...o.", 0.6), "rim": ("....o.......o...", 0.5)}),
+        "theme_again": dict(
+            chords=["Eb", "Ab", "Fm Bb", "Eb"],
+            melody="Bb4:1 Eb5:1 G5:1 Bb5:1  C6:1.5 Bb5:0.5 Ab5:1 Eb5:1  F5:1 Ab5:1 Bb5:1 D5:1  Eb5:3 r:1",
+            lead=("vibes", 0.34, 0.7),
+            comp=[("pad", HELD, 0.05, "G3", 0.8)],
+            bass=("softbass", BASS_SLOW, 0.26, "E2"),
+            drums={"shaker": ("..o...o...o...o.", 0.6), "rim": ("....o.......o...", 0.5)}),
+        # Its bridge in C minor: a flute, the electric piano on the beats.
+        "bridge": dict(
+            chords=["Cm", "Ab", "Fm", "Bb"],
+            melody="G4:1 C5:1 Eb5:2  Eb5:1 C5:1 Ab4:2  F4:1 Ab4:1 C5:1 Eb5:1  D5:2 Bb4:2",
+            lead=("flute", 0.3, 0.7),
+            comp=[("pad", HELD, 0.045, "G3", 0.8), ("epiano", QUARTERS, 0.06, "G4", 0.5)],
+            bass=("softbass", BASS_SLOW, 0.26, "E2"),
+            drums={"shaker": ("..o...o...o...o.", 0.6), "kick": ("x...............", 0.3)}),
+    }),
+}
+
+# The pieces, rendered once per build (side by side) and shared by the entries that play them.
+_pieces = {}
 
 
 def music(tools, name):
-    s = tools.sound
-    themes = {
-        "title": (["C5", "E5", "G5", "E5", "F5", "A5", "G5", None], ["C3", "F3", "G3", "C3"]),
-        "beach": (["G4", "B4", "D5", "B4", "C5", "E5", "D5", None], ["G2", "C3", "D3", "G2"]),
-        "grass": (["E5", "D5", "C5", "D5", "E5", "E5", "E5", None], ["C3", "G2", "C3", "G2"]),
-        "winter": (["A4", "C5", "E5", "C5", "D5", "F5", "E5", None], ["A2", "D3", "E3", "A2"]),
-    }
-    tune, bass = themes[name]
-    lead = s.melody([(n, 1) for n in tune] * 2, TEMPO, "triangle", 0.3)
-    low = s.melody([(n, 4) for n in bass], TEMPO, "sine", 0.35)
-    return s.normalise(s.mix(lead, low), 0.7)
+    if not _pieces:
+        names = list(SCORES)
+        rendered = tools.music.render_all([dict(SCORES[n], name=n, seed=k + 1) for k, n in enumerate(names)])
+        _pieces.update(zip(names, rendered))
+    return _pieces[name]
 
 
 def jingle(tools, notes, shape="square", hold=3):
@@ -39,6 +178,8 @@ SIGN_JINGLE_HOLD = 7
 
 # Entries that loop while their screen shows them: the four pieces of music and the pause music.
 LOOPING = ("title", "beach", "grass", "winter", "pause")
+# Ogg Vorbis quality of the music: clean at 22 kHz, each piece well under 400 KB.
+MUSIC_QUALITY = 4
 
 
 def effect(tools, name, variant):
@@ -89,7 +230,7 @@ def sound_table(tools):
     rows += [
         ("win", "ogg", lambda: jingle(tools, ["C5", "E5", "G5", "C6"], hold=SIGN_JINGLE_HOLD)),
         ("loser", "ogg", lambda: jingle(tools, ["G4", "F4", "E4", "C4"], "triangle", hold=SIGN_JINGLE_HOLD)),
-        ("pause", "ogg", lambda: music(tools, "title")),
+        ("pause", "ogg", lambda: music(tools, "pause")),
         ("fanfare", "ogg", lambda: jingle(tools, ["G4", "C5", "E5", "G5", "E5", "G5", "C6"])),
         ("click", "wav", lambda: effect(tools, "click", 0)),
     ]
@@ -130,18 +271,25 @@ def generate(out, source, tools):
     for serial, (name, kind, make) in enumerate(sound_table(tools), 1):
         samples = make()
         file_name = f"snd_{name}.{kind}"
+        looping = name in LOOPING
         if kind == "ogg":
-            s.write_ogg(os.path.join(out, file_name), samples, serial=serial)
+            s.write_ogg(os.path.join(out, file_name), samples, quality=MUSIC_QUALITY if looping else 1, serial=serial)
         else:
             s.write_wav(os.path.join(out, file_name), samples)
         resources.append(f'  <Resource id="snd_{name}" fileName="{file_name}"/>')
-        # The timeline runs a little longer than the sound so that it is never cut.
-        length = s.duration(samples) + 0.05
-        loops = ' numberOfLoops="-1"' if name in LOOPING else ""
+        if looping:
+            # A loop's timeline is exactly as long as its sound: the sequence plays on through the
+            # wrap without a seam.
+            timeline = f'endTime="{s.duration(samples):.6f}" numberOfLoops="-1"'
+            sequence = ' looping="true"'
+        else:
+            # A cue's timeline runs a little longer than the sound so that it is never cut.
+            timeline = f'endTime="{s.duration(samples) + 0.05:.3f}"'
+            sequence = ""
         sounds.append(f'    <Namespace id="{name}">\n'
-                      f'      <Timeline id="timeline" startTime="0" endTime="{length:.3f}"{loops} autoRewind="true">\n'
+                      f'      <Timeline id="timeline" startTime="0" {timeline} autoRewind="true">\n'
                       f'        <Sound id="sound" soundResourceId="app_common:snd_{name}"/>\n'
-                      f'        <AudioSequence id="sequence" soundIds="sound"/>\n'
+                      f'        <AudioSequence id="sequence" soundIds="sound"{sequence}/>\n'
                       f'      </Timeline>\n'
                       f'    </Namespace>')
     with open(os.path.join(out, "graph_sounds.xml"), "w", encoding="utf-8") as graph:

@@ -27,7 +27,8 @@ AudioSequence::AudioSequence()
       mReferenceDistance(1.0f),
       mRolloffFactor(1.0f),
       mMaxDistance(1e37f),
-      mSampleFormat(Enums::SoundFormat(0))
+      mSampleFormat(Enums::SoundFormat(0)),
+      mLooping(false)
 {
     AddFlags(kNeedsConfigChanged | kNeedsProcessLogic | kNeedsPrepareOutput);
 }
@@ -66,6 +67,9 @@ Bool AudioSequence::DeserializeAttribute(UInt32 index, const IAttributes* attrib
         return true;
     case AudioSequenceAttributes::kSampleFormat:
         GetKnownEnumValue(*attributes, index, parameters, error, Enums::GetSoundFormatTable(), mSampleFormat);
+        return true;
+    case AudioSequenceAttributes::kLooping:
+        attributes->GetValue(index, parameters, &mLooping, error);
         return true;
     default:
         return Transform::DeserializeAttribute(index, attributes, parameters, error);
@@ -163,6 +167,7 @@ Bool AudioSequence::InitSelf(IInitState* state)
     mAudioPlayable->SetMaxDistance(mMaxDistance);
     if (UInt32(mSampleFormat) != 0)
         mAudioPlayable->SetSampleFormat(mSampleFormat);
+    mAudioPlayable->SetLooping(mLooping);
     if (!BackEndObject::Init(mAudioObject, LogSite{"AudioSequence", "InitSelf", mId},
                              "Failed to initialize audio playable object"))
         return false;

@@ -50,6 +50,7 @@ public:
 
     Audio::IPlayable* GetPlayableObject() { return mAudioPlayable; }
     Float GetRequestedTime() const { return mRequestedTime; }
+    Bool IsLooping() const { return mLooping; }
 
 protected:
     Bool InitSelf(IInitState* state) override;
@@ -74,6 +75,8 @@ protected:
     Array<ISound*> mSounds;
     Array<INode*> mReferencedNodes;
     Enums::SoundFormat mSampleFormat;
+    // The playable goes on from the first sound when the last ends, without a seam.
+    Bool mLooping;
 };
 
 } // namespace Graph

@@ -167,6 +167,76 @@ TEST_F(Al11PlayableTest, TheSameTimeAgainRestartsTheSource)
     EXPECT_EQ(SourceValue(playable, AL_BUFFERS_QUEUED), 3);
 }
 
+TEST_F(Al11PlayableTest, ALoopQueuesOnFromItsStartAndPlaysOnThroughItsWrap)
+{
+    std::vector<std::string> log;
+    // 70000 samples at 22050 per second: 3.17 s.
+    RecordingAudioStream stream(22050, 70000, &log);
+    IObject* listener = NewListener();
+    Playable* playable = AsPlayable(NewPlayable({Keep(Testing::MakeRecordedBuffer(mRenderer, stream))}));
+    ASSERT_TRUE(playable->SetLooping(true));
+    log.clear();
+    Frame(listener, {{playable, 3.0f}});
+    Sync();
+    // The end of the sound, then its start again, in the loop's stream buffers.
+    const UInt32 slots = Playable::kNumberOfLoopStreamBuffers;
+    ASSERT_EQ(log.size(), slots);
+    EXPECT_EQ(log[0], "66150+4096");
+    for (UInt32 k = 1; k < slots; ++k)
+        EXPECT_EQ(log[k], std::to_string((k - 1) * 4096) + "+4096");
+    EXPECT_EQ(SourceValue(playable, AL_BUFFERS_QUEUED), ALint(slots));
+
+    // Times that wrap past the end play on (decoding goes on, never from the time's sample);
+    // one that goes back further, or a time submitted anew, starts over.
+    struct Case
+    {
+        Real from;
+        Real to;
+        Bool restarts;
+    };
+    for (const Case& test : std::vector<Case>{{3.1f, 0.05f, false}, {2.0f, 0.2f, true}, {3.0f, 3.0f, true}}) {
+        SCOPED_TRACE(test.to);
+        Frame(listener, {{playable, test.from}});
+        Sync();
+        log.clear();
+        Frame(listener, {{playable, test.to}});
+        Sync();
+        EXPECT_TRUE(playable->IsPlaying());
+        const std::string fromTime = std::to_string(UInt32(test.to * 22050.0f)) + "+4096";
+        EXPECT_EQ(!log.empty() && log[0] == fromTime, test.restarts) << (log.empty() ? "" : log[0]);
+    }
+
+    // Stopped, it starts again at the time's place in the loop.
+    Frame(listener, {});
+    Sync();
+    log.clear();
+    Frame(listener, {{playable, Real(70000.0 / 22050.0 + 0.5 + 0.5 / 22050.0)}});
+    Sync();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log[0], "11025+4096");
+}
+
+TEST_F(Al11PlayableTest, ALoopStreamsAStaticBufferAndStopsGoingRoundWhenNothingComes)
+{
+    auto tone = ToneSound(1, 16, 22050, 1000);
+    Playable* loop = AsPlayable(NewPlayable({NewBuffer(*tone)}));
+    ASSERT_TRUE(loop->SetLooping(true));
+    std::vector<std::string> log;
+    RecordingAudioStream silent(22050, 70000, &log);
+    silent.mDeliverNothing = true;
+    Playable* empty = AsPlayable(NewPlayable({Keep(Testing::MakeRecordedBuffer(mRenderer, silent))}));
+    ASSERT_TRUE(empty->SetLooping(true));
+    IObject* listener = NewListener();
+    Frame(listener, {{loop, 0.0f}, {empty, 0.0f}});
+    Sync();
+    // The short sound goes round in the stream buffers, never whole onto the queue.
+    EXPECT_EQ(SourceValue(loop, AL_BUFFERS_QUEUED), ALint(Playable::kNumberOfLoopStreamBuffers));
+    EXPECT_EQ(mRenderer.GetStreamBufferPool()->GetNumberOfCreated(), 2 * Playable::kNumberOfLoopStreamBuffers);
+    // A stream that gives nothing is asked once on each side of the wrap, then left.
+    EXPECT_EQ(log, (std::vector<std::string>{"0+4096", "0+4096"}));
+    EXPECT_EQ(SourceValue(empty, AL_BUFFERS_QUEUED), 0);
+}
+
 TEST_F(Al11PlayableTest, RemovingTheBuffersOfAPlayingPlayableStopsItFirst)
 {
     std::vector<std::string> log;

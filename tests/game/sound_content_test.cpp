@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,10 @@
 #include "game/sound_container.h"
 #include "game/stage_game.h"
 #include "game/stage_menu.h"
+#include "graph/audio/audio_sequence.h"
+#include "graph/audio/sound.h"
 #include "graph/time/timeline.h"
+#include "resource/sound.h"
 #include "tests/support/content_fixture.h"
 
 namespace Vorn {
@@ -143,6 +147,40 @@ protected:
     std::map<UInt32, UInt32> mStarts;
     Bool mCounting = true;
 };
+
+TEST_F(SoundContentTest, EachPieceOfMusicLastsHalfAMinuteAndGoesRoundOnItsOwnLength)
+{
+    ASSERT_TRUE(Start() && RunUntil(Logic()->GetStageMenu()));
+    std::set<UInt32> lengths;
+    for (const char* name : {"title", "beach", "grass", "winter", "pause"}) {
+        SCOPED_TRACE(name);
+        const std::string path = std::string("/sounds/") + name;
+        auto* sound = mHarness.Find<Graph::Sound>((path + "/sound").c_str());
+        auto* sequence = mHarness.Find<Graph::AudioSequence>((path + "/sequence").c_str());
+        auto* timeline = mHarness.Find<Graph::ITimeline>((path + "/timeline").c_str());
+        ASSERT_TRUE(sound != nullptr && sequence != nullptr && timeline != nullptr);
+        const Resource::ISound* resource = sound->GetSoundResource();
+        ASSERT_NE(resource, nullptr);
+        ASSERT_GT(resource->GetSampleRate(), 0u);
+        const Double length = Double(resource->GetNumberOfSamples()) / resource->GetSampleRate();
+        EXPECT_GE(length, 30.0);
+        // The loop wraps where the sound ends, and the sequence plays on through the wrap.
+        EXPECT_EQ(timeline->GetStartTime(), 0.0f);
+        EXPECT_NEAR(timeline->GetEndTime(), length, 1e-4);
+        EXPECT_LT(timeline->GetNumberOfLoops(), 0);
+        EXPECT_TRUE(sequence->IsLooping());
+        EXPECT_EQ(sequence->GetNumberOfSounds(), 1u);
+        lengths.insert(resource->GetNumberOfSamples());
+    }
+    // Each place has a piece of its own.
+    EXPECT_EQ(lengths.size(), 5u);
+    // The cues start from their beginning each time: they do not loop.
+    for (const char* name : {"win", "sign", "click"}) {
+        auto* sequence = mHarness.Find<Graph::AudioSequence>((std::string("/sounds/") + name + "/sequence").c_str());
+        ASSERT_NE(sequence, nullptr) << name;
+        EXPECT_FALSE(sequence->IsLooping()) << name;
+    }
+}
 
 TEST_F(SoundContentTest, TheTitlePlaysOnOnTheMenuAndTheMapAndTheMapsCuesOnEachVisit)
 {

@@ -116,8 +116,10 @@ TEST_F(AudioTest, HandsOverOnlyWhileTheTimelineRunsForwards)
 
 TEST_F(AudioTest, AHandOverCarriesTheVolumeAndTheWorldTransform)
 {
-    ASSERT_NE(SequenceScene("startOnActivate='true'", "soundIds='a' volume='0.5' xw='3' maxDistance='20'"), nullptr);
+    ASSERT_NE(SequenceScene("startOnActivate='true'", "soundIds='a' volume='0.5' xw='3' maxDistance='20' looping='true'"),
+              nullptr);
     EXPECT_EQ(Playable()->mMaxDistance, 20.0f);
+    EXPECT_TRUE(Playable()->mLooping);
     ASSERT_EQ(Frame().size(), 1u);
     EXPECT_EQ(Playable()->mVolume, 0.5f);
     EXPECT_EQ(mAudio.mPlayables[0].transform.Get(0, 3), 3.0f);

@@ -93,7 +93,13 @@ public:
         mMaxDistance = distance;
         return true;
     }
+    Bool SetLooping(Bool looping) override
+    {
+        mLooping = looping;
+        return true;
+    }
     Enums::SoundFormat mSampleFormat = Enums::SoundFormat(0);
+    Bool mLooping = false;
     std::vector<Audio::IBuffer*> mBuffers;
     Real mVolume = 1.0f;
     Real mReferenceDistance = 1.0f;

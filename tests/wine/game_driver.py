@@ -18,7 +18,12 @@ each start in the output folder, at the pace of the clock. The driver notes wher
 when a stay begins and ends, and checks the seconds in between: on the main menu and in a level in
 play something is heard in at least 9 of every 10 seconds, and while the pause sign rests its music
 is heard over the level's. The loudness of every second is saved beside the screenshots
-("<start>_loudness.txt").
+("<start>_loudness.txt"). The music must go round without a seam: on the main menu the run stays
+until the title has started over once, and the level lost by its time limit plays its music
+through two loop points; in both the loop starts (found by the piece's opening, decoded from the
+built package) lie one piece's length apart within 10 ms, and no 10 ms window at a loop point falls
+below a tenth of the loudness around it. A picture of the waveform and loudness across the first
+loop point of each is saved beside the screenshots ("<start>_<place>_loop.png").
 
 The X server's own screenshot is taken: the engine's screenshot control answers only requests of
 the game's logic, which nothing outside the program can make. With --probe the program is the game
@@ -30,7 +35,9 @@ reports the time to the first menu frame, and for the menu and for level 101 in 
 rate and the share of the frame that the engine's timed stages take, as the probe counted them.
 The figures are reported, never judged: a busy machine runs slower.
 
-Usage: game_driver.py [--probe] --tools TOOLS_DIR --prefix PREFIX_DIR --out OUTPUT_DIR GAME_EXE"""
+Usage: game_driver.py [--probe] --tools TOOLS_DIR --prefix PREFIX_DIR --out OUTPUT_DIR [--music SOUNDS_DIR] GAME_EXE
+(SOUNDS_DIR: the built common package's folder with the music's Ogg files; the run needs it unless
+it is a probe run.)"""
 import argparse
 import array
 import fcntl
@@ -47,6 +54,7 @@ import time
 from PIL import Image, ImageGrab
 
 import game_play
+import music_loops
 from game_play import GamePlay
 from screen_points import AnyIn, Changed, Not, Point
 
@@ -511,6 +519,30 @@ class Driver(GamePlay):
                                                                  self.capture.loudness_path))
         return start, end
 
+    def check_loops(self, place, names, start, end):
+        """The music in the capture from sample start to sample end goes round without a seam: of
+        the pieces named, the one heard there. Saves the picture of its first loop point."""
+        began = time.monotonic()
+        capture = music_loops.Capture(self.capture.path, start, end)
+        heard = []
+        for name in names:
+            piece = music_loops.Piece(name, os.path.join(self.arguments.music, "snd_%s.ogg" % name))
+            heard.append((len(capture.starts(piece)), name, piece))
+        count, name, piece = max(heard, key=lambda item: item[0])
+        starts, problems = music_loops.check(capture, piece)
+        offset = start / float(capture.rate)
+        say("%s: %s starts at %s s of the capture (its length %.3f s)" %
+            (place, name, ", ".join("%.3f" % (offset + at) for at in starts), piece.length))
+        if len(starts) >= 2:
+            picture = os.path.join(self.out, "%s_loop.png" % place)
+            music_loops.picture(capture, piece, starts[1], picture, "%s, %s" % (place, name))
+            spacings = [b - a for a, b in zip(starts, starts[1:])]
+            self.measures.append("%s: %s went round %d times, its starts %s s apart (length %.3f s); checked in %.0f s" %
+                                 (place, name, len(spacings), ", ".join("%.3f" % v for v in spacings), piece.length,
+                                  time.monotonic() - began))
+        for problem in problems:
+            self.fail_run("%s: %s (%s)" % (place, problem, self.capture.path))
+
     def window(self):
         environment = dict(os.environ)
         environment["DISPLAY"] = self.server.display
@@ -611,6 +643,8 @@ class Driver(GamePlay):
     def first_start(self):
         self.start("first_start")
         menu_time = self.loader_to_name_sign()
+        # The title starts with the menu, no later than here.
+        menu_mark = self.capture.mark()
         self.measures.append("cold start to the first menu screenshot: %.1f s" % (menu_time - self.game.started))
         self.activate()
 
@@ -619,8 +653,14 @@ class Driver(GamePlay):
         time.sleep(5.0)
         self.measure_rates(self.frame_rates(mark), "samples")
         self.new_profile()
-        # The title music plays on for as long as the menu shows.
-        self.check_heard("main_menu_sound", 30)
+        # The title music plays on for as long as the menu shows, and goes round once: the stay
+        # lasts until the capture holds its second start with the opening looked for after it.
+        _, menu_end = self.check_heard("main_menu_sound", 30)
+        title = music_loops.Piece("title", os.path.join(self.arguments.music, "snd_title.ogg"))
+        until = menu_mark + int((title.length + music_loops.OPENING_SECONDS + 1.5) * SoundCapture.RATE)
+        if menu_end < until:
+            menu_end = self.stay("main_menu_loop", (until - menu_end) / float(SoundCapture.RATE) + 0.5)[1]
+        self.check_loops("first_start_menu", ["title"], 0, menu_end)
 
         self.click_until(PLAY_BUTTON, "map", MAP, START_FACE)
         _, before = self.click_until(MAP_BUTTON, "level_chooser", CHOOSER, MAP)
@@ -850,10 +890,14 @@ def main():
     parser.add_argument("--tools", required=True)
     parser.add_argument("--prefix", required=True)
     parser.add_argument("--out", required=True)
+    parser.add_argument("--music")
     parser.add_argument("exe")
     arguments = parser.parse_args()
-    for name in ("tools", "prefix", "out", "exe"):
-        setattr(arguments, name, os.path.abspath(getattr(arguments, name)))
+    if not arguments.probe and not arguments.music:
+        parser.error("--music is needed to check the music's loops")
+    for name in ("tools", "prefix", "out", "exe", "music"):
+        if getattr(arguments, name):
+            setattr(arguments, name, os.path.abspath(getattr(arguments, name)))
     Driver(arguments).run()
 
 

@@ -51,13 +51,16 @@ ZEN_BUTTON = (595, 437)
 
 # The world target of each hint of level 1; its arrow ends there and points at it from the left.
 TUTORIAL_TARGETS = [(260, 200), (300, 120), (320, 50), (290, 160)]
-# Notes of the pause music's tune (F5, G5, A5) that the zen level's music does not play, in Hz.
-PAUSE_TUNE = (698.46, 783.99, 880.0)
+# Notes of the pause music's tune (B flat 4, E flat 5, A flat 5, B flat 5), in E flat major, that the
+# zen level's music, in G major, does not play, in Hz.
+PAUSE_TUNE = (466.16, 622.25, 830.61, 932.33)
 # The level's time limit is 90 s; a busy machine runs the game slower than the clock.
 LOSS_TIMEOUT = 400.0
 SIGN_TIMEOUT = 30.0
 LEVEL = 1
 PLAYER_LEVEL_TAG = b"PLLD"
+# The music a level may play, by its background.
+LEVEL_MUSIC = ("beach", "grass", "winter")
 
 
 def screen(world):
@@ -114,7 +117,9 @@ class GamePlay:
 
     def lose_level_1(self):
         """The finished sign's replay; the level-start sign; then nothing until the time limit
-        collapses the ring and the failed sign shows."""
+        collapses the ring and the failed sign shows. The level's music, started again with the
+        level, goes round without a seam until then."""
+        level_mark = self.capture.mark()
         self.click_until(FINISHED_REPLAY, "level_1_again_start_sign", LEVEL_START, FINISHED)
         self.click_until(START_CLICK, "level_1_again_playing", BAR + [hint(0)], LEVEL_START)
         started = time.monotonic()
@@ -123,6 +128,7 @@ class GamePlay:
         self.check_heard("level_1_sound", 30)
         self.wait_screen("level_1_failed", FAILED, LOSS_TIMEOUT)
         self.measures.append("level 1 lost by its time limit %.0f s after the start" % (time.monotonic() - started))
+        self.check_loops("first_start_level_1", LEVEL_MUSIC, level_mark, self.capture.mark())
         rates = self.frame_rates(mark)
         if rates:
             self.measures.append("level 1 in play: %.1f frames per second (mean of %d samples, lowest %.1f)" %

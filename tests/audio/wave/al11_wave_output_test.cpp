@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <numbers>
 #include <string>
 #include <thread>
 #include <vector>
@@ -209,6 +210,31 @@ protected:
         Sync();
     }
 
+    // Submits a looping playable for the seconds of the device's clock, a frame each step of it,
+    // with the time of the sound's timeline: on by each frame's step, and back to 0 once past the
+    // length, the overshoot dropped. Then leaves it out, which stops it.
+    void PlayLooping(IObject* playable, double length, double seconds, double step)
+    {
+        IObject* listener = NewListener();
+        double previous = DeviceSeconds();
+        const double end = previous + seconds;
+        double time = 0.0;
+        Frame(listener, {{playable, 0.0f}});
+        for (double now = previous; now < end; now = DeviceSeconds()) {
+            if (now - previous < step) {
+                std::this_thread::yield();
+                continue;
+            }
+            time += now - previous;
+            previous = now;
+            if (time >= length)
+                time = 0.0;
+            Frame(listener, {{playable, Real(time)}});
+        }
+        Frame(listener, {});
+        Sync();
+    }
+
     const char* mPath = nullptr;
 };
 
@@ -276,6 +302,57 @@ TEST_F(Al11WaveOutputTest, AStreamRefillsWithoutAGap)
         longest = std::max(longest, quiet);
     }
     EXPECT_LT(longest, size_t(wave.rate / 500));
+}
+
+TEST_F(Al11WaveOutputTest, ALoopPlaysOnThroughItsWrapsWithoutASeam)
+{
+    // 500 Hz for 0.3 s at the device's rate: a whole number of periods, so the tone runs on
+    // smoothly from the end into the start. A static buffer and a streamed one (2 s), with frames
+    // 10 ms apart, and the streamed one again with frames half a second apart (a busy machine).
+    struct Case
+    {
+        UInt32 frames;
+        double step;
+    };
+    const std::vector<Case> cases{{13230u, 0.01}, {88200u, 0.01}, {88200u, 0.5}};
+    for (const Case& test : cases) {
+        auto tone = Testing::ToneSound(1, 16, 44100, test.frames, 500.0);
+        Playable* playable = AsPlayable(NewPlayable({NewBuffer(*tone)}));
+        ASSERT_TRUE(playable->SetLooping(true));
+        PlayLooping(playable, double(test.frames) / 44100.0, 2.5 * test.frames / 44100.0 + 0.3, test.step);
+        // A stretch of silence after each.
+        for (const double end = DeviceSeconds() + 0.2; DeviceSeconds() < end;)
+            std::this_thread::yield();
+    }
+    Finish();
+
+    const WaveOutput wave = ReadWave(mPath);
+    ASSERT_GT(wave.rate, 0u);
+    // Each loop sounds from its first sound to where it was left out, and is the tone itself,
+    // sample for sample, however often it wrapped; between them lies silence.
+    size_t at = 0;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(testing::Message() << test.frames << " frames, steps of " << test.step << " s");
+        const size_t start = at + FirstSound(WaveOutput{wave.rate, {wave.samples.begin() + at, wave.samples.end()}});
+        size_t end = start;
+        for (size_t quiet = 0; end < wave.samples.size() && quiet < wave.rate / 20; ++end)
+            quiet = std::fabs(wave.samples[end]) < 0.01f ? quiet + 1 : 0;
+        end -= wave.rate / 20;
+        at = end;
+        ASSERT_GT(end - start, size_t(2.3 * test.frames)) << "the loop stopped at its end";
+        // The first sound is the tone's second sample (its first is 0); the cut at the end may
+        // fade.
+        float largest = 0.0f;
+        size_t worst = 0;
+        for (size_t i = start; i + 64 < end; ++i) {
+            const double ideal = 0.5 * std::sin(2.0 * std::numbers::pi * 500.0 * double(i - start + 1) / 44100.0);
+            if (std::fabs(wave.samples[i] - ideal) > largest) {
+                largest = float(std::fabs(wave.samples[i] - ideal));
+                worst = i - start;
+            }
+        }
+        EXPECT_LT(largest, 0.01f) << "at sample " << worst << " of the loop";
+    }
 }
 
 } // namespace

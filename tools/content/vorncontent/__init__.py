@@ -1,3 +1,3 @@
-"""Helpers that the package generators share: drawing, atlas packing, fonts, sounds, checks."""
+"""Helpers that the package generators share: drawing, atlas packing, fonts, sounds, music, checks."""
 
-from . import atlas, check, draw, font, sound, texts  # noqa: F401
+from . import atlas, check, draw, font, music, sound, texts  # noqa: F401

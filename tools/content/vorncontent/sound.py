@@ -1,6 +1,7 @@
 """Sounds: short effects synthesised from envelopes over tones and noise, words spoken with
-espeak-ng, music loops sequenced from notes. Written as 16-bit mono WAV, or as Ogg Vorbis
-through oggenc with a fixed stream serial so that the bytes repeat from build to build."""
+espeak-ng, jingles sequenced from notes (music has a module of its own, music.py). Written as
+16-bit mono WAV, or as Ogg Vorbis through oggenc with a fixed stream serial so that the bytes
+repeat from build to build."""
 
 import math
 import os

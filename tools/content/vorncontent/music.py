@@ -1,0 +1,394 @@
+"""Music from scores: notes, chords and drum patterns rendered with soft additive instruments into
+one loop. A piece is laid out on a sample grid of whole beats, so its length is exact; every note
+and every echo that rings past the end is folded back into the start, so the last sample runs on
+into the first and the piece repeats without a seam.
+
+A score is a plain dictionary (see content/app_common/generate.py):
+  bpm, beats (per bar), sections: [{chords, melody, lead, comp, bass, drums}], form: section names.
+  chords   one symbol per bar ("C", "Am", "F#m", "Bb", "G7", "Cmaj7"); "F G" splits the bar.
+  melody   "E5:1 G5:0.5 r:0.5 ..." (note or r for a rest, then beats); its beats fill the bars.
+  lead     (instrument, level, reverb send) of the melody.
+  comp     [(instrument, pattern, level, lowest note, reverb send)]: pattern steps of (beat, tones,
+           beats) from each chord's start; tones "all" or indices into the chord's tones from its
+           lowest.
+  bass     (instrument, pattern, level, lowest note): steps of (beat, degree, beats); degrees
+           R 3 5 8 b7 6.
+  drums    {drum: ("x.o." steps across the bar, level)}: x full, o soft.
+Pieces render in parallel, one process each."""
+
+import concurrent.futures
+import math
+import random
+
+RATE = 22050
+TABLE_SIZE = 8192
+# Partials stay below this, so nothing folds back from above half the rate.
+HIGHEST_PARTIAL = 0.45 * RATE
+
+NOTE_NAMES = {"C": 0, "D": 2, "E": 4, "F": 5, "G": 7, "A": 9, "B": 11}
+
+# name: partials of the bright and of the dull tone (harmonic number, amplitude), attack, decay time
+# constant (None: held), level held after the decay, release, brightness time constant, vibrato
+# depth, tremolo depth, detune of a second voice in cents (0: one voice).
+INSTRUMENTS = {
+    "mallet": dict(bright=[(1, 1.0), (2, 0.3), (3, 0.1), (4, 0.07)], dull=[(1, 1.0), (2, 0.08)],
+                   attack=0.004, decay=0.9, sustain=0.0, release=0.15, brightness=0.12),
+    "flute": dict(bright=[(1, 1.0), (2, 0.2), (3, 0.07), (4, 0.02)], attack=0.05, decay=0.3, sustain=0.8,
+                  release=0.12, vibrato=0.004),
+    "clarinet": dict(bright=[(1, 1.0), (3, 0.3), (5, 0.1), (7, 0.04)], attack=0.04, decay=0.4, sustain=0.85,
+                     release=0.1, vibrato=0.003),
+    "epiano": dict(bright=[(1, 1.0), (2, 0.45), (3, 0.15), (5, 0.04)], dull=[(1, 1.0), (2, 0.06)], attack=0.003,
+                   decay=1.2, sustain=0.0, release=0.2, brightness=0.25),
+    "vibes": dict(bright=[(1, 1.0), (4, 0.1)], attack=0.003, decay=1.6, sustain=0.0, release=0.3, tremolo=0.25),
+    "pad": dict(bright=[(1, 1.0), (2, 0.3), (3, 0.15), (4, 0.07), (5, 0.04)], attack=0.3, decay=None,
+                sustain=1.0, release=0.6, detune=5.0),
+    "organ": dict(bright=[(1, 1.0), (2, 0.5), (3, 0.25), (4, 0.12), (6, 0.05)], attack=0.02, decay=None,
+                  sustain=1.0, release=0.08, detune=3.0),
+    "accordion": dict(bright=[(1, 1.0), (2, 0.45), (3, 0.3), (4, 0.15), (5, 0.08)], attack=0.02, decay=0.5,
+                      sustain=0.7, release=0.06, detune=7.0),
+    "bass": dict(bright=[(1, 1.0), (2, 0.4), (3, 0.18), (4, 0.06)], dull=[(1, 1.0), (2, 0.15)], attack=0.006,
+                 decay=0.8, sustain=0.45, release=0.08, brightness=0.12),
+    "softbass": dict(bright=[(1, 1.0), (2, 0.25), (3, 0.05)], attack=0.02, decay=1.5, sustain=0.6, release=0.15),
+    "steel": dict(bright=[(1, 1.0), (2, 0.55), (3, 0.12), (4, 0.3), (6, 0.06)], dull=[(1, 1.0), (2, 0.25)],
+                  attack=0.003, decay=0.7, sustain=0.0, release=0.1, brightness=0.08),
+    "pluck": dict(bright=[(1, 1.0), (2, 0.55), (3, 0.35), (4, 0.2), (5, 0.12), (6, 0.07)],
+                  dull=[(1, 1.0), (2, 0.12)], attack=0.002, decay=0.45, sustain=0.0, release=0.05, brightness=0.06),
+    "musicbox": dict(bright=[(1, 1.0), (2, 0.12), (4, 0.22), (6, 0.04)], dull=[(1, 1.0)], attack=0.002,
+                     decay=1.0, sustain=0.0, release=0.3, brightness=0.15),
+    "marimba": dict(bright=[(1, 1.0), (4, 0.25)], dull=[(1, 1.0)], attack=0.003, decay=0.4, sustain=0.0,
+                    release=0.08, brightness=0.05),
+}
+
+_tables = {}
+
+
+def note_number(name):
+    """'C4' -> 60, 'F#5' -> 78, 'Bb3' -> 58."""
+    semis = NOTE_NAMES[name[0]]
+    rest = name[1:]
+    while rest and rest[0] in "#b":
+        semis += 1 if rest[0] == "#" else -1
+        rest = rest[1:]
+    return semis + 12 * (int(rest) + 1)
+
+
+def frequency(number):
+    return 440.0 * 2.0 ** ((number - 69) / 12.0)
+
+
+def table(partials, highest):
+    """One period of the partials up to the highest harmonic number, peak-normalised."""
+    kept = tuple((k, a) for k, a in partials if k <= highest)
+    if kept not in _tables:
+        values = [sum(a * math.sin(2 * math.pi * k * i / TABLE_SIZE) for k, a in kept) for i in range(TABLE_SIZE)]
+        top = max(abs(v) for v in values) or 1.0
+        _tables[kept] = [v / top for v in values]
+    return _tables[kept]
+
+
+def add(buffer, start, samples):
+    """Adds the samples into the circular buffer from start on, wrapping at its end."""
+    n = len(buffer)
+    at = start % n
+    done = 0
+    while done < len(samples):
+        count = min(n - at, len(samples) - done)
+        part = samples[done:done + count]
+        buffer[at:at + count] = [a + b for a, b in zip(buffer[at:at + count], part)]
+        done += count
+        at = 0
+
+
+def envelope(spec, held, total):
+    attack = max(1, int(spec["attack"] * RATE))
+    decay = spec.get("decay")
+    sustain = spec.get("sustain", 1.0)
+    release = max(1, int(spec["release"] * RATE))
+    out = [0.0] * total
+    level = 0.0
+    fall = math.exp(-1.0 / (decay * RATE)) if decay else 1.0
+    for i in range(min(held, total)):
+        if i < attack:
+            level = i / attack
+        elif decay:
+            level = sustain + (level - sustain) * fall
+        out[i] = level
+    # The release falls smoothly (a raised cosine) from where the note stood.
+    for i in range(held, total):
+        t = (i - held) / release
+        out[i] = level * 0.5 * (1.0 + math.cos(math.pi * min(1.0, t)))
+    return out
+
+
+def note(instrument, number, seconds, velocity):
+    """The samples of one note held for the seconds, with its release after them."""
+    spec = INSTRUMENTS[instrument]
+    f = frequency(number)
+    highest = int(HIGHEST_PARTIAL / f)
+    bright = table(spec["bright"], highest)
+    dull = table(spec["dull"], highest) if "dull" in spec else None
+    held = max(1, int(seconds * RATE))
+    total = held + int(spec["release"] * RATE)
+    env = envelope(spec, held, total)
+    vibrato = spec.get("vibrato", 0.0)
+    tremolo = spec.get("tremolo", 0.0)
+    step = f * TABLE_SIZE / RATE
+    mask = TABLE_SIZE - 1
+    out = [0.0] * total
+    voices = [(step, 1.0)]
+    if spec.get("detune"):
+        cents = spec["detune"] / 1200.0
+        voices = [(step * 2.0 ** cents, 0.5), (step * 2.0 ** -cents, 0.5)]
+    brightness = spec.get("brightness")
+    fade = math.exp(-1.0 / (brightness * RATE)) if brightness else 0.0
+    for voice_step, voice_level in voices:
+        phase = 0.0
+        mix = 1.0
+        gain = velocity * voice_level
+        for i in range(total):
+            if vibrato and i > 0.15 * RATE:
+                phase += voice_step * (1.0 + vibrato * math.sin(2 * math.pi * 5.0 * i / RATE))
+            else:
+                phase += voice_step
+            at = int(phase) & mask
+            if dull is not None:
+                value = dull[at] + (bright[at] - dull[at]) * mix
+                mix *= fade
+            else:
+                value = bright[at]
+            if tremolo:
+                value *= 1.0 - tremolo * (0.5 + 0.5 * math.sin(2 * math.pi * 5.5 * i / RATE))
+            out[i] += value * env[i] * gain
+    return out
+
+
+def drum(kind, velocity, seed):
+    """The samples of one drum hit."""
+    rng = random.Random(seed)
+    if kind in ("kick", "conga", "tom"):
+        start, end, sweep, length, level = {"kick": (110.0, 50.0, 0.04, 0.28, 0.7),
+                                            "conga": (240.0, 190.0, 0.03, 0.22, 0.35),
+                                            "tom": (150.0, 110.0, 0.05, 0.3, 0.4)}[kind]
+        n = int(length * RATE)
+        out, phase = [0.0] * n, 0.0
+        for i in range(n):
+            t = i / RATE
+            f = end + (start - end) * math.exp(-t / sweep)
+            phase += f / RATE
+            attack = min(1.0, i / (0.002 * RATE))
+            out[i] = math.sin(2 * math.pi * phase) * math.exp(-t / (length / 4.0)) * attack * level * velocity
+        return out
+    if kind in ("hat", "shaker", "snare", "clap", "brush"):
+        length, decay, attack, high, low, level = {
+            "hat": (0.06, 0.012, 0.001, 0.9, 0.0, 0.10),
+            "shaker": (0.09, 0.025, 0.012, 0.85, 0.3, 0.09),
+            "snare": (0.18, 0.045, 0.001, 0.5, 0.4, 0.22),
+            "clap": (0.15, 0.035, 0.003, 0.6, 0.5, 0.2),
+            "brush": (0.12, 0.04, 0.01, 0.4, 0.6, 0.08)}[kind]
+        n = int(length * RATE)
+        out = [0.0] * n
+        last_in = last_high = last_low = 0.0
+        for i in range(n):
+            v = rng.uniform(-1.0, 1.0)
+            # A one-pole high pass, then a one-pole low pass: the noise's band.
+            last_high = high * (last_high + v - last_in)
+            last_in = v
+            last_low = last_low * low + last_high * (1.0 - low)
+            t = i / RATE
+            shape = min(1.0, t / attack) * math.exp(-t / decay)
+            out[i] = last_low * shape * level * velocity
+        if kind == "snare":
+            for i in range(n):
+                t = i / RATE
+                out[i] += math.sin(2 * math.pi * 190.0 * t) * math.exp(-t / 0.04) * 0.12 * velocity
+        return out
+    if kind == "rim":
+        n = int(0.05 * RATE)
+        return [math.sin(2 * math.pi * 820.0 * i / RATE) * math.exp(-i / (0.008 * RATE)) * 0.12 * velocity
+                for i in range(n)]
+    if kind == "bells":
+        n = int(0.35 * RATE)
+        partials = [(2900.0, 0.5), (3650.0, 0.35), (4470.0, 0.25), (5230.0, 0.15)]
+        out = [0.0] * n
+        for f, a in partials:
+            w = 2 * math.pi * f / RATE
+            for i in range(n):
+                out[i] += math.sin(w * i) * a
+        shake = 0.0
+        for i in range(n):
+            t = i / RATE
+            # Little jingles inside one shake.
+            shake = 0.6 + 0.4 * math.sin(2 * math.pi * 23.0 * t)
+            out[i] *= min(1.0, t / 0.004) * math.exp(-t / 0.09) * shake * 0.05 * velocity
+        return out
+    raise ValueError("unknown drum " + kind)
+
+
+CHORD_SHAPES = {"": (0, 4, 7), "m": (0, 3, 7), "7": (0, 4, 7, 10), "maj7": (0, 4, 7, 11), "m7": (0, 3, 7, 10),
+                "sus4": (0, 5, 7), "6": (0, 4, 7, 9), "dim": (0, 3, 6)}
+
+
+def chord(symbol):
+    """(root pitch class, intervals) of a symbol such as 'F#m7'."""
+    root = NOTE_NAMES[symbol[0]]
+    rest = symbol[1:]
+    if rest[:1] in ("#", "b"):
+        root += 1 if rest[0] == "#" else -1
+        rest = rest[1:]
+    return root % 12, CHORD_SHAPES[rest]
+
+
+def voicing(symbol, lowest):
+    """The chord's tones, each placed at or above the lowest note number, within its octave."""
+    root, intervals = chord(symbol)
+    tones = []
+    for interval in intervals:
+        pc = (root + interval) % 12
+        tones.append(lowest + (pc - lowest) % 12)
+    return sorted(tones)
+
+
+def bass_note(symbol, degree, lowest):
+    root, intervals = chord(symbol)
+    base = lowest + (root - lowest) % 12
+    offsets = {"R": 0, "3": intervals[1], "5": 7, "8": 12, "b7": 10, "6": 9}
+    return base + offsets[degree]
+
+
+def parse_melody(text):
+    out = []
+    for item in text.split():
+        name, beats = item.split(":")
+        out.append((None if name == "r" else note_number(name), float(beats)))
+    return out
+
+
+def bar_chords(section, beats):
+    """(start beat, length, symbol) of every chord of the section, in order."""
+    out = []
+    for bar, symbols in enumerate(section["chords"]):
+        parts = symbols.split()
+        length = beats / len(parts)
+        for k, symbol in enumerate(parts):
+            out.append((bar * beats + k * length, length, symbol))
+    return out
+
+
+def accent(step, steps_per_beat):
+    return 1.0 if step % steps_per_beat == 0 else 0.8
+
+
+def reverb(signal, wet):
+    """A small room: parallel damped combs into two all-passes. Run over the loop twice and the
+    second round kept, so that the echo of the end rings on into the start."""
+    n = len(signal)
+    doubled = signal + signal
+    combs = [(557, 0.78), (593, 0.77), (641, 0.76), (677, 0.75)]
+    damp = 0.35
+    out = [0.0] * (2 * n)
+    for delay, feedback in combs:
+        line = [0.0] * delay
+        at = 0
+        low = 0.0
+        for i in range(2 * n):
+            y = line[at]
+            low = y * (1.0 - damp) + low * damp
+            line[at] = doubled[i] + low * feedback
+            at += 1
+            if at == delay:
+                at = 0
+            out[i] += y
+    for delay, gain in ((113, 0.5), (173, 0.5)):
+        line = [0.0] * delay
+        at = 0
+        for i in range(2 * n):
+            held = line[at]
+            x = out[i]
+            y = held - gain * x
+            line[at] = x + gain * held
+            out[i] = y
+            at += 1
+            if at == delay:
+                at = 0
+    return [v * wet * 0.25 for v in out[n:]]
+
+
+def render(score):
+    """The samples of one loop of the score, ready to repeat."""
+    bpm = score["bpm"]
+    beats = score["beats"]
+    beat = 60.0 / bpm
+    samples_per_beat = beat * RATE
+    sections = [score["sections"][name] for name in score["form"]]
+    total_beats = sum(len(s["chords"]) * beats for s in sections)
+    length = int(round(total_beats * samples_per_beat))
+    dry = [0.0] * length
+    wet = [0.0] * length
+    seed = score.get("seed", 1)
+
+    def at(beat_number):
+        return int(round(beat_number * samples_per_beat))
+
+    first = 0.0
+    for section in sections:
+        bars = len(section["chords"])
+        chords = bar_chords(section, beats)
+        # The melody.
+        lead, lead_level, send = section["lead"]
+        position = first
+        for number, length_beats in parse_melody(section["melody"]):
+            if number is not None:
+                # Notes are held a little short of their length, so that repeated notes speak.
+                samples = note(lead, number, length_beats * beat * 0.92, lead_level)
+                add(dry, at(position), samples)
+                add(wet, at(position), [v * send for v in samples])
+            position += length_beats
+        if abs(position - first - bars * beats) > 1e-6:
+            raise ValueError("%s: the melody of a section lasts %.2f beats, its bars %d" %
+                             (score["name"], position - first, bars * beats))
+        # Chords.
+        for instrument, pattern, level, lowest, send in section.get("comp", []):
+            for start, span, symbol in chords:
+                tones = voicing(symbol, note_number(lowest))
+                for step_beat, which, step_beats in pattern:
+                    if step_beat >= span:
+                        continue
+                    chosen = tones if which == "all" else [tones[k % len(tones)] for k in which]
+                    for number in chosen:
+                        samples = note(instrument, number, step_beats * beat, level)
+                        add(dry, at(first + start + step_beat), samples)
+                        if send:
+                            add(wet, at(first + start + step_beat), [v * send for v in samples])
+        # Bass.
+        instrument, pattern, level, lowest = section["bass"]
+        for start, span, symbol in chords:
+            for step_beat, degree, step_beats in pattern:
+                if step_beat >= span:
+                    continue
+                number = bass_note(symbol, degree, note_number(lowest))
+                add(dry, at(first + start + step_beat), note(instrument, number, step_beats * beat * 0.95, level))
+        # Drums.
+        for kind, (steps, gain) in section.get("drums", {}).items():
+            per_beat = len(steps) / beats
+            for bar in range(bars):
+                for k, mark in enumerate(steps):
+                    if mark == ".":
+                        continue
+                    velocity = (1.0 if mark == "x" else 0.55) * accent(k, max(1, int(per_beat))) * gain
+                    seed += 1
+                    add(dry, at(first + bar * beats + k / per_beat), drum(kind, velocity, seed))
+        first += bars * beats
+
+    room = reverb(wet, score.get("reverb", 1.0))
+    mixed = [a + b for a, b in zip(dry, room)]
+    # A loudness that sits under the effects and voices, its peaks well clear of full scale.
+    power = math.sqrt(sum(v * v for v in mixed) / len(mixed)) or 1.0
+    top = max(abs(v) for v in mixed) or 1.0
+    gain = min(10 ** (score.get("loudness", -19.0) / 20.0) / power, 0.7 / top)
+    return [v * gain for v in mixed]
+
+
+def render_all(scores):
+    """The samples of each score, in order, rendered side by side."""
+    with concurrent.futures.ProcessPoolExecutor(max_workers=min(len(scores), 5)) as pool:
+        return list(pool.map(render, scores))
