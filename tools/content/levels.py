@@ -5,7 +5,8 @@
 The zen level comes first, then 101 campaign levels in ten chapters of ten and a finale. The
 difficulty grows with the level: more courses, longer and faster chains, more colours, fly-ins
 from level 5 on, weapons from level 5, flying obstacles from level 15 and rocks from level 40;
-each chapter's tenth level is a notch harder. Clouds and snow follow the scenery. Levels 1 and
+each chapter's tenth level is a notch harder. From level 53 one carrot a level comes late, as a
+rescue: it finishes the running rings and starts the one that waits behind them. Clouds and snow follow the scenery. Levels 1 and
 10 are the tutorials and are laid out by hand: level 1's ring sits around the launcher with one
 pair of each colour the tutorial hands out, at the angles its four hints point to.
 
@@ -49,6 +50,14 @@ CHAPTER_BACKGROUNDS = ["bg_grass", "bg_autumn", "bg_beach", "bg_ice", "bg_grass"
                        "bg_ice", "bg_grass", "bg_autumn", "bg_ice"]
 # Weapon kinds in the order levels introduce them (the timetable takes kinds 0-7).
 WEAPON_ORDER = [4, 0, 1, 5, 2, 6, 3, 7]
+CARROT = 3
+# Every weapon kind a level has comes once in each cycle of its timetable, 14 to 24 s in.
+WEAPON_CYCLE = 30.0
+WEAPON_WINDOW = (14.0, 24.0)
+# A carrot finishes every running ring, so it is a rescue, never the way to win: one carrot an
+# attempt, late in it, and only in levels where a ring waits for another to be cleared, which the
+# carrot then starts and leaves to the player.
+CARROT_WINDOW = (45.0, 60.0)
 
 
 def f32(value):
@@ -246,8 +255,20 @@ def tutorial_level_1():
     return level
 
 
-# Levels whose rings closed before play could thin them: their chains start shorter.
-SHORTER_CHAINS = {31: 0.8}
+# A ring closes when its free arc is filled: by the fly-ins, which all go to the first ring, and
+# by the player's shots that make no run. So every ring keeps room for ROOM_FOR_MISSES animals
+# beyond its chain, and the first ring also for the fly-ins that arrive while a player thins its
+# chain at THINNING_PACE seconds an animal; a chain that leaves less room starts shorter.
+ROOM_FOR_MISSES = 6.5
+THINNING_PACE = 0.5
+
+
+def room_needed(index, length, interval):
+    """The animals a ring must still take before it closes, for a chain of the length."""
+    room = ROOM_FOR_MISSES
+    if index == 0 and interval:
+        room += length * THINNING_PACE / interval
+    return room
 
 
 def campaign_level(number):
@@ -266,11 +287,16 @@ def campaign_level(number):
     colour_count = min(8, 4 + int(round(4 * difficulty)))
     palette = rng.sample(COLOURS, colour_count)
     speed = 15.0 + 45.0 * difficulty
-    fill = (0.32 + 0.25 * difficulty) * SHORTER_CHAINS.get(number, 1.0)
+    fill = 0.32 + 0.25 * difficulty
+    interval = round(11.0 - 6.0 * difficulty, 2) if number >= 5 else 0.0
     total = 0
     for index, (centre, a, b) in enumerate(layout):
-        length = max(5, int(fill * circumference(a, b) / ANIMAL_SPACING))
+        capacity = circumference(a, b) / ANIMAL_SPACING
+        length = max(5, int(fill * capacity))
         length = min(length, LIST_LIMIT - 2)
+        # The key and the lock take room too.
+        while length > 5 and capacity - (length + 2) < room_needed(index, length, interval):
+            length -= 1
         chain = random_chain(rng, palette, length)
         spin = 0.0
         if number >= 25 and rng.random() < 0.4:
@@ -284,16 +310,26 @@ def campaign_level(number):
     set_kind_weights(level, palette, joker=1 if number >= 60 else 0)
 
     if number >= 5:
-        level.flyins = (round(11.0 - 6.0 * difficulty, 2), 1)
+        level.flyins = (interval, 1)
         level.flight_speed = (400.0 + 200.0 * difficulty, 500.0 + 300.0 * difficulty)
+    level.star_times = star_times(total, speed)
     if number >= 5:
         kinds = WEAPON_ORDER[:min(len(WEAPON_ORDER), 1 + (number - 5) // 8)]
         lx, ly = level.launcher
         places = [(rng.choice((1, 2, 3)), lx + x, ly + y) for x, y in ((-180.0, 100.0), (200.0, 120.0),
                                                                        (-260.0, -160.0), (260.0, -170.0))]
-        entries = [(kind, 14.0, 24.0) for kind in kinds]
-        level.weapons = (places, entries, 30.0, -1)
-        level.carrots = [(lx - 120.0, ly - 200.0, 0.0), (lx + 120.0, ly + 220.0, 0.0)]
+        weapons = [kind for kind in kinds if kind != CARROT]
+        if CARROT in kinds and any(course.trigger for course in level.courses):
+            # The timetable's cycle spans the whole attempt, so its one carrot entry comes once;
+            # the other weapons keep their 30-second rhythm within it.
+            slots = math.ceil(level.star_times[3] / WEAPON_CYCLE)
+            entries = [(kind, WEAPON_WINDOW[0] + WEAPON_CYCLE * slot, WEAPON_WINDOW[1] + WEAPON_CYCLE * slot)
+                       for slot in range(slots) for kind in weapons]
+            entries.append((CARROT,) + CARROT_WINDOW)
+            level.weapons = (places, entries, WEAPON_CYCLE * slots, -1)
+            level.carrots = [(lx - 120.0, ly - 200.0, 0.0), (lx + 120.0, ly + 220.0, 0.0)]
+        else:
+            level.weapons = (places, [(kind,) + WEAPON_WINDOW for kind in weapons], WEAPON_CYCLE, -1)
 
     background = CHAPTER_BACKGROUNDS[chapter]
     level.background = background
@@ -315,8 +351,6 @@ def campaign_level(number):
         for k in range(1 + int(2 * difficulty)):
             corner = ((-600.0, 300.0), (600.0, 300.0), (-600.0, -330.0))[k]
             level.obstacles.append((0.0, 3 + k % 2, corner[0], corner[1], 0.0, 0.0, 0))
-
-    level.star_times = star_times(total, speed)
     return level
 
 
@@ -383,6 +417,18 @@ def check(level):
             raise ValueError(f"{where}: a bee's lane at ({x:.0f}, {y:.0f}) runs into the launcher")
     if len(flying) > 20 or len(level.obstacles) - len(flying) > 10:
         raise ValueError(f"{where}: more obstacles than the pools hold")
+    if level.weapons:
+        _, entries, cycle, cycles = level.weapons
+        carrots = [entry for entry in entries if entry[0] == CARROT]
+        # A carrot finishes every running ring: carrots alone must not win the level.
+        if len(carrots) > 1:
+            raise ValueError(f"{where}: {len(carrots)} carrots a cycle")
+        if carrots and cycles != 1 and cycle < level.star_times[3]:
+            raise ValueError(f"{where}: a second carrot comes within the time limit")
+        if carrots and not any(course.trigger for course in level.courses):
+            raise ValueError(f"{where}: a carrot finishes every ring")
+        if carrots and not level.carrots:
+            raise ValueError(f"{where}: a carrot with no place")
 
 
 def chunk_lines(levels):

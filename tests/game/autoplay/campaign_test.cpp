@@ -1,7 +1,10 @@
-// The campaign played through by the automatic player over the game's own data: each group of
-// levels starts from a player whose earlier levels are won, enters its first level through the
-// menu, the map and the chooser, and goes on with the finished sign's next button, replaying a
-// lost level. Every win is stored in the player data, and the game started again reads it back.
+// The campaign played through by the automatic player within a person's limits (a click at most
+// every 0.3 s, every shot off by up to a degree, carrots and the airstrike left alone) over the
+// game's own data: each group of levels starts from a player whose earlier levels are won,
+// enters its first level through the menu, the map and the chooser, and goes on with the
+// finished sign's next button, replaying a lost level. Every win is stored in the player data,
+// and the game started again reads it back. Each group leaves its figures per level beside
+// ctest's log and draws the campaign's curve from every group's figures found there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +16,7 @@
 #include "game/game_state.h"
 #include "game/player_data.h"
 #include "tests/game/autoplay/autoplay_fixture.h"
+#include "tests/game/autoplay/campaign_report.h"
 #include "tests/support/auto_player.h"
 
 namespace Vorn {
@@ -45,10 +49,17 @@ TEST_P(CampaignTest, EveryLevelIsWonAndItsResultKept)
     const Group group = GetParam();
     ASSERT_TRUE(StartBefore(group.mFirst, 7000 + group.mFirst));
     Testing::AutoPlayer player(mHarness, [this] { return Logic(); });
+    player.SetStyle(Testing::AutoPlayer::Style::kHuman, 7000 + group.mFirst);
     ASSERT_TRUE(player.EnterLevelFromMenu(group.mFirst));
     std::vector<Result> results;
+    std::vector<Testing::LevelFigures> figures;
+    const std::string name = "autoplay_campaign_" + std::to_string(group.mFirst) + "_" + std::to_string(group.mLast);
     for (UInt32 level = group.mFirst; level <= group.mLast; ++level) {
         const UInt32 tries = player.WinLevel(kTries, 600.0);
+        std::printf("autoplay: level %u: %u tries, %u shots, %.1f s of play\n", level, tries, player.mLevelShots,
+                    player.mLevelSeconds);
+        figures.push_back({level, tries, player.mLevelShots, player.mLevelSeconds});
+        EXPECT_TRUE(Testing::WriteFigures(Testing::ReportFolder() / (name + ".txt"), figures));
         ASSERT_NE(tries, 0u) << "level " << level << " not won in " << kTries << " tries";
         ASSERT_EQ(Game()->GetLevel(), level);
         // The win as the game counted it, before the next level starts a new run.
@@ -85,6 +96,11 @@ TEST_P(CampaignTest, EveryLevelIsWonAndItsResultKept)
     // The wall time of a group is ctest's to report.
     std::printf("autoplay: levels %u to %u won; most tries:%s; %.0f s of game time\n", group.mFirst, group.mLast,
                 most.empty() ? " none" : most.c_str(), gameSeconds);
+    // The curve of every group whose figures are there so far; the last group to end draws it whole.
+    const std::filesystem::path curve = Testing::ReportFolder() / "autoplay_campaign.png";
+    EXPECT_TRUE(Testing::DrawCurve(curve, Testing::ReadFigures(Testing::ReportFolder(), "autoplay_campaign_"), 101,
+                                   kTries));
+    std::printf("autoplay: the campaign's curve is in %s\n", std::filesystem::absolute(curve).string().c_str());
     ExpectNoLogLines();
 }
 
