@@ -329,11 +329,8 @@ public:
         }
         mSwapsInARow = 0;
         Aim aim = withLoaded;
-        if (!aim.mFound) {
-            // Nothing to aim at with either: away from every chain, toward the top of the screen.
-            const Math::Vector<Float>& launcher = player->GetLauncherPosition();
-            aim = {true, 0, launcher.x, launcher.y + 300.0f};
-        }
+        if (!aim.mFound)
+            aim = FreeShot();
         return Shoot(aim.mX, aim.mY);
     }
 
@@ -651,6 +648,29 @@ private:
                 blocked = true;
         }
         return blocked;
+    }
+
+    // Nothing to aim at with either: a shot that passes no animal on its way off the screen,
+    // nearest upward (a ring may stand there too).
+    Aim FreeShot()
+    {
+        const Math::Vector<Float>& launcher = Player()->GetLauncherPosition();
+        // Not a click on the airstrike's button, which fires instead.
+        Float bx = 1e6f;
+        Float by = 1e6f;
+        ScenePosition("/stage_game", mHarness.Find("/stage_game/airstrike/button_airstrike"), bx, by);
+        for (SInt32 k = 0; k < 36; ++k) {
+            const Float angle = (90.0f + Float((k % 2 != 0 ? -1 : 1) * ((k + 1) / 2) * 10)) * 3.14159265f / 180.0f;
+            const Math::Vector<Float> far(launcher.x + 1500.0f * std::cos(angle), launcher.y + 1500.0f * std::sin(angle),
+                                          0.0f, 1.0f);
+            const Float x = launcher.x + 200.0f * std::cos(angle);
+            const Float y = launcher.y + 200.0f * std::sin(angle);
+            if (std::fabs(x - bx) > 100.0f || std::fabs(y - by) > 100.0f) {
+                if (!IsBlocked(far, nullptr, nullptr, nullptr))
+                    return {true, 0, x, y};
+            }
+        }
+        return {true, 0, launcher.x, launcher.y + 200.0f};
     }
 
     // The best place for a shot of the kind: the longest run of its colour that the shot reaches

@@ -12,7 +12,7 @@ pair of each colour the tutorial hands out, at the angles its four hints point t
 
 Every chain is built so that the level can be won: every colour on a course is a colour the
 launcher brings, a list never holds more than 64 animals, a chain leaves more than a third of
-its course free, all chains with their 20 spare animals each stay far within the animal
+its course free and room for the animals a ring takes before a player can thin it, all chains with their 20 spare animals each stay far within the animal
 pool, and no bee's lane runs into the launcher. Star times come from the number of animals and
 the chain speed.
 
@@ -401,6 +401,8 @@ def check(level):
             raise ValueError(f"{where}: a chain of {len(course.chain)} animals")
         if len(course.chain) * ANIMAL_SPACING > 0.7 * circumference(course.a, course.b):
             raise ValueError(f"{where}: a chain too long for its course")
+        if circumference(course.a, course.b) / ANIMAL_SPACING - len(course.chain) < ROOM_FOR_MISSES:
+            raise ValueError(f"{where}: a ring closes before a player can thin it")
         needed += len(course.chain) + 20
     if needed > ANIMAL_POOL * 3 // 4:
         raise ValueError(f"{where}: {needed} animals needed at the start")
