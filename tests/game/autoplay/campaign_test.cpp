@@ -112,7 +112,8 @@ TEST_P(CampaignTest, EveryLevelIsWonAndItsResultKept)
 
 std::vector<Group> Groups()
 {
-    const UInt32 groups[][2] = {{1, 25}, {26, 38}, {39, 50}, {51, 60}, {61, 68}, {69, 76}, {77, 84}, {85, 92}, {93, 101}};
+    const UInt32 groups[][2] = {{1, 25},  {26, 38}, {39, 50}, {51, 60}, {61, 68},
+                                {69, 76}, {77, 84}, {85, 92}, {93, 101}};
     std::vector<Group> all;
     for (UInt32 seed = 0; seed < kSeeds; ++seed) {
         for (const auto& group : groups)
