@@ -44,8 +44,6 @@ constexpr UInt32 kSignOpening = 1;
 constexpr UInt32 kSignWaiting = 2;
 constexpr UInt32 kStartPlay = 3;
 constexpr UInt32 kResume = 4;
-// The last play state of running play: 5 is play, 6 and 7 a hint that waits for its click.
-constexpr UInt32 kLastPlaying = 7;
 constexpr UInt32 kLostShown = 10;
 constexpr UInt32 kFailedShown = 11;
 constexpr UInt32 kCountDone = 14;
@@ -235,7 +233,6 @@ Bool GameMenuProcessor::OnInit(Logic::IState* state)
         {&mZenScoreText, "/stage_game/sign/mm_sign_zen/score"},
         {&mZenCountText, "/stage_game/sign/mm_sign_zen/rings"},
         {&mZenTimeText, "/stage_game/sign/mm_sign_zen/time"},
-        {&mAirstrikeButton, "/stage_game/airstrike/button_airstrike"},
     };
     for (const auto& binding : bindings) {
         mProcessor->AddGraphNode(binding.mNode->GetReference(root, String(binding.mPath)));
@@ -267,7 +264,6 @@ Bool GameMenuProcessor::OnInit(Logic::IState* state)
     mLastViewWidth = 0.0f;
     mLastViewHeight = 0.0f;
     mLastViewOffset = 0.0f;
-    Show(mAirstrikeButton, false);
     mPauseHeadText = Text(String("texts:game_pause_head"));
     return true;
 }
@@ -605,12 +601,6 @@ void GameMenuProcessor::OnStep(Logic::IState* state)
         return;
     }
     mGameGraph.GetNode()->SetActive(true);
-
-    // The airstrike stands ready whenever the level plays, and goes under every sign; a salvo
-    // uses up nothing, so the stored rocket count does not gate it.
-    const Bool playing = game->GetPlayState() >= kResume && game->GetPlayState() <= kLastPlaying;
-    if (IsShown(mAirstrikeButton) != playing)
-        Show(mAirstrikeButton, playing);
 
     StepTapToStart(game->GetPlayState());
     if (game->GetPlayState() == kSignWaiting && mSignKind == kLevelStart && WasClicked(mTapButton)) {

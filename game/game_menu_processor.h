@@ -173,7 +173,6 @@ private:
     Logic::GraphNodeT<Graph::IDisplayText> mZenScoreText;
     Logic::GraphNodeT<Graph::IDisplayText> mZenCountText;
     Logic::GraphNodeT<Graph::IDisplayText> mZenTimeText;
-    Logic::GraphNodeT<Graph::ITransform> mAirstrikeButton;
 
     Float mFinishedTimer;
     Float mCountDoneTime;

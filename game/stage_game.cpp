@@ -2,6 +2,7 @@
 
 #include "core/package.h"
 #include "game/app_context.h"
+#include "game/player_data.h"
 #include "game/stage_escape.h"
 #include "graph/namespace.h"
 #include "graph/node.h"
@@ -219,7 +220,13 @@ void StageGame::FinishLevel()
     mGameMenu.SetTimeBonusFactor(multiplier);
     mGameMenu.ShowSign(GameMenuProcessor::kFinished);
     mLevelHandler.OnLevelFinished();
+    // The first three-star win of a level earns one stored airstrike.
+    const PlayerLevelData* record = gameState->GetCurrentLevelData();
+    const Bool firstThreeStars =
+        !gameState->IsZen() && gameState->GetRunStars() == 3 && record != nullptr && record->GetStars() < 3;
     gameState->SubmitCampaignScore();
+    if (firstThreeStars)
+        gameState->AddRockets(1);
     mLastLevelFinished = gameState->GetLevel() == gameState->GetLastLevel();
 }
 

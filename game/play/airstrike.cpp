@@ -1,6 +1,11 @@
 // The airstrike's part of the player processor: a salvo of sixteen rockets from the launcher in
 // all directions, one every 0.05 s, each tinted by a colour wheel.
+#include <algorithm>
+#include <cmath>
+
 #include "foundation/math.h"
+#include "game/game_state.h"
+#include "game/play/level_data.h"
 #include "game/play/play_field.h"
 #include "game/play/player_processor.h"
 #include "game/sound_container.h"
@@ -16,6 +21,22 @@ constexpr Float kRunningTail = -0.1f;
 Float Wrap(Float angle)
 {
     return Math::WrapAngle(angle);
+}
+
+// The values of a course's key frame that give its ellipse: centre x and y, radius a and b.
+enum EllipseValue { CentreX, CentreY, RadiusA, RadiusB, EllipseValues };
+
+// Whether a box of half-size h around the place has a point between the two distances from
+// the centre.
+Bool BoxMeetsRing(const Math::Vector<Float>& place, Float h, Float cx, Float cy, Float inner, Float outer)
+{
+    const Float dx = std::fabs(place.x - cx);
+    const Float dy = std::fabs(place.y - cy);
+    const Float nearX = std::max(dx - h, 0.0f);
+    const Float nearY = std::max(dy - h, 0.0f);
+    const Float nearest = std::sqrt(nearX * nearX + nearY * nearY);
+    const Float farthest = std::sqrt((dx + h) * (dx + h) + (dy + h) * (dy + h));
+    return nearest <= outer && farthest >= inner;
 }
 
 } // namespace
@@ -39,6 +60,67 @@ Math::Vector<Float> PlayerProcessor::GetRocketColour(UInt32 n, Float base)
     red = red < 0.2f ? 0.2f : red;
     green = green < 0.2f ? 0.2f : green;
     return Math::Vector<Float>(red, green, blue, 1.0f);
+}
+
+Bool PlayerProcessor::AirstrikeBoxReaches(const Math::Vector<Float>& place, const CourseRecord& course)
+{
+    // A turning ellipse sweeps the ring between its two radii, so the ring is what the box must
+    // keep clear of, whether or not the course turns.
+    Float values[EllipseValues] = {0.0f, 0.0f, 1.0f, 1.0f};
+    const SInt32 pieces = course.mPathPieces.GetCount();
+    for (SInt32 k = 0; k < std::max(pieces, 1); ++k) {
+        if (k < pieces) {
+            for (UInt32 v = 0; v < EllipseValues; ++v) {
+                if (course.mPathPieces[k].mValues[v].mSet)
+                    values[v] = course.mPathPieces[k].mValues[v].GetFloat();
+            }
+        }
+        const Float a = std::fabs(values[RadiusA]);
+        const Float b = std::fabs(values[RadiusB]);
+        const Float inner = std::min(a, b) - CourseAnimalReach;
+        const Float outer = std::max(a, b) + CourseAnimalReach;
+        if (BoxMeetsRing(place, AirstrikeButtonReach, values[CentreX], values[CentreY], inner, outer))
+            return true;
+    }
+    return false;
+}
+
+UInt32 PlayerProcessor::PickAirstrikePlace(const Array<Math::Vector<Float>>& places,
+                                           const Array<const CourseRecord*>& courses)
+{
+    for (SInt32 p = 0; p < places.GetCount(); ++p) {
+        Bool reached = false;
+        for (SInt32 c = 0; c < courses.GetCount() && !reached; ++c)
+            reached = courses[c] != nullptr && AirstrikeBoxReaches(places[p], *courses[c]);
+        if (!reached)
+            return UInt32(p);
+    }
+    return 0;
+}
+
+UInt32 PlayerProcessor::GetSalvosLeft() const
+{
+    return (mLevelSalvoUsed ? 0u : 1u) + mGameState->GetRockets();
+}
+
+Bool PlayerProcessor::IsAirstrikeOffered() const
+{
+    return GetSalvosLeft() > 0 || IsAirstrikeRunning();
+}
+
+Bool PlayerProcessor::FireAirstrike()
+{
+    if (IsAirstrikeRunning())
+        return false;
+    if (!mLevelSalvoUsed) {
+        mLevelSalvoUsed = StartAirstrike();
+        return mLevelSalvoUsed;
+    }
+    if (mGameState->GetRockets() == 0 || !StartAirstrike())
+        return false;
+    // The counter is spent even when the file cannot be written; the salvo flies either way.
+    mGameState->UseRocket();
+    return true;
 }
 
 Bool PlayerProcessor::IsAirstrikeRunning() const

@@ -414,35 +414,34 @@ void CourseSegment::ClearMatchFlags()
 SInt32 CourseSegment::FindMatchCandidate(SInt32 threshold, const Animal* outerLeft, const Animal* outerRight,
                                          Array<ScoreEvent>& events)
 {
-    SInt32 index = 0;
-    while (index < GetCount() && !mAnimals[index]->mCheckMatch)
-        ++index;
-    if (index == GetCount())
-        return -1;
-    Animal& checked = *mAnimals[index];
-    const RunCount run = CountRun(mAnimals, index);
-    // A run that goes on into a segment that has not joined yet waits for the join.
-    if (run.mLeft.mReachedEnd && outerLeft && run.mLeft.mReference->Matches(*outerLeft))
-        return -1;
-    if (run.mRight.mReachedEnd && outerRight && run.mRight.mReference->Matches(*outerRight))
-        return -1;
-    const Bool found = run.mJokersRight + run.mLeft.mLength >= threshold ||
-                       run.mJokersLeft + run.mRight.mLength >= threshold ||
-                       ((!run.mJoker || run.mSidesMatch) && run.mLeft.mLength + run.mRight.mLength - 1 >= threshold);
-    ScoreEvent event;
-    event.mPosition = Math::Vector<Float>(0.0f, 0.0f, 0.0f, 1.0f);
-    if (found) {
-        event.mPosition = checked.mPosition;
-        event.mType = checked.mShot ? 3 : 4;
-        events.Add(event);
-        return index;
-    }
-    if (checked.mShot) {
-        event.mType = 5;
-        events.Add(event);
-        // An end animal facing a gap stays checked until the gap closes, and would be a miss
-        // again at every match phase: the miss would sound on and keep clearing the combo.
-        checked.mShot = false;
+    for (SInt32 index = 0; index < GetCount(); ++index) {
+        Animal& checked = *mAnimals[index];
+        if (!checked.mCheckMatch)
+            continue;
+        const RunCount run = CountRun(mAnimals, index);
+        // A run that goes on into a segment that has not joined yet waits for the join.
+        const Bool waits = (run.mLeft.mReachedEnd && outerLeft && run.mLeft.mReference->Matches(*outerLeft)) ||
+                           (run.mRight.mReachedEnd && outerRight && run.mRight.mReference->Matches(*outerRight));
+        if (waits)
+            continue;
+        const Bool found = run.mJokersRight + run.mLeft.mLength >= threshold ||
+                           run.mJokersLeft + run.mRight.mLength >= threshold ||
+                           ((!run.mJoker || run.mSidesMatch) && run.mLeft.mLength + run.mRight.mLength - 1 >= threshold);
+        ScoreEvent event;
+        event.mPosition = Math::Vector<Float>(0.0f, 0.0f, 0.0f, 1.0f);
+        if (found) {
+            event.mPosition = checked.mPosition;
+            event.mType = checked.mShot ? 3 : 4;
+            events.Add(event);
+            return index;
+        }
+        if (checked.mShot) {
+            event.mType = 5;
+            events.Add(event);
+            // An end animal facing a gap stays checked until the gap closes, and would be a miss
+            // again at every match phase: the miss would sound on and keep clearing the combo.
+            checked.mShot = false;
+        }
     }
     return -1;
 }

@@ -63,9 +63,10 @@ public:
     // The first active animal overlapping the circle; -1 when none.
     SInt32 FindCollidingAnimal(const Math::Vector<Float>& point, Float radius) const;
     void ClearMatchFlags();
-    // The index of the first checked animal when its run is long enough, else -1; appends the
-    // score event of the check. A run that goes on into a neighbouring segment gives -1. A shot
-    // that makes no run is a miss once: it stays checked but is a shot no longer.
+    // The index of the first checked animal whose run is long enough, else -1; every checked
+    // animal is tested, so one that waits at a gap hides no run behind it. Appends the score event
+    // of the hit; a run that goes on into a neighbouring segment waits for the join. A shot that
+    // makes no run is a miss once: it stays checked but is a shot no longer.
     SInt32 FindMatchCandidate(SInt32 threshold, const Animal* outerLeft, const Animal* outerRight,
                               Array<ScoreEvent>& events);
     // Cuts the run around the index out: this segment or a new run segment gets the remove flag;

@@ -1,6 +1,7 @@
 #include "game/play/player_processor.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "core/configuration.h"
 #include "foundation/debug.h"
@@ -10,12 +11,14 @@
 #include "game/helpers.h"
 #include "game/play/animal.h"
 #include "game/play/animal_container.h"
+#include "game/play/course_animator.h"
 #include "game/play/course_handler.h"
 #include "game/play/explosion_handler.h"
 #include "game/play/play_field.h"
 #include "game/play/play_seed.h"
 #include "game/play/flying_object.h"
 #include "game/play/weapon.h"
+#include "graph/display_text.h"
 #include "graph/input/button.h"
 #include "graph/input/button_event.h"
 #include "graph/namespace.h"
@@ -84,6 +87,9 @@ PlayerProcessor::PlayerProcessor(Logic::IFactory* factory, Playfield* playfield,
       mRocketTimer(0.0f),
       mRocketsLeft(0),
       mRocketAngle(0.0f),
+      mLevelSalvoUsed(false),
+      mShownSalvos(~0u),
+      mRocketsLeftOffset(0.0f, 0.0f, 0.0f, 0.0f),
       mTutorialDimmed(false),
       mAwaitingRelease(false),
       mSelector(playfield->GetAnimalContainer()),
@@ -131,6 +137,17 @@ Bool PlayerProcessor::OnInit(Logic::IState* state)
     Bind(state, mRocketsLeftText, "/stage_game/airstrike/weapons_left");
     Bind(state, mRocketsLeftTransform, "/stage_game/airstrike/weapons_left");
     Bind(state, mAirstrikeColor, "/stage_game/airstrike/parameters");
+    // The content may offer fewer places than the processor holds: the first missing one ends them.
+    Graph::IRoot* graphRoot = state->GetGraphRoot();
+    for (UInt32 i = 0; graphRoot != nullptr && i < MaxAirstrikePlaces; ++i) {
+        char path[64];
+        std::snprintf(path, sizeof(path), "/stage_game/airstrike/place%u", i + 1);
+        Graph::INode* place = graphRoot->FindNode(String(path));
+        if (place == nullptr)
+            break;
+        place->RemoveReference();
+        Bind(state, mAirstrikePlaces[i], path);
+    }
     Bind(state, mPauseButtonBar, "/stage_game/scorebar/bar/pause_button");
     Bind(state, mPauseButtonNormal, "/stage_game/scorebar/normal/pause_button");
     Bind(state, mScoreBarPosition, "/stage_game/scorebar/position");
@@ -151,6 +168,9 @@ Bool PlayerProcessor::OnInit(Logic::IState* state)
         return false;
     }
     SetNodeActive(mAirstrikeEvents, false);
+    SetNodeActive(mRocketsLeftTransform, false);
+    if (mAirstrikeButtonTransform.IsValid() && mRocketsLeftTransform.IsValid())
+        mRocketsLeftOffset = Translation(mRocketsLeftTransform) - Translation(mAirstrikeButtonTransform);
     return true;
 }
 
@@ -180,10 +200,12 @@ void PlayerProcessor::Reset()
     mSpecialShots = 0;
     mRocketTimer = 0.0f;
     mRocketsLeft = 0;
+    mLevelSalvoUsed = false;
     mTutorialDimmed = false;
     mAwaitingRelease = false;
     if (mAirstrikeEvents.IsValid()) {
         SetNodeActive(mAirstrikeEvents, false);
+        SetNodeActive(mRocketsLeftTransform, false);
         SetAirstrikeButton(true, 1.0f);
     }
     mConcealer.Reset();
@@ -345,11 +367,51 @@ void PlayerProcessor::UpdatePointerImage()
 
 Bool PlayerProcessor::IsOnAirstrikeButton(const Pointer& pointer) const
 {
-    if (!IsNodeActive(mAirstrikeEvents))
+    // The button dimmed under a hint takes no click: it falls to the hint.
+    if (mTutorialDimmed || !IsNodeActive(mAirstrikeEvents))
         return false;
     const Math::Vector<Float> button = Translation(mAirstrikeButtonTransform);
     return std::fabs(pointer.mWorld.x - button.x) < AirstrikeButtonReach &&
            std::fabs(pointer.mWorld.y - button.y) < AirstrikeButtonReach;
+}
+
+void PlayerProcessor::UpdateAirstrikeButton()
+{
+    const UInt32 playState = mGameState->GetPlayState();
+    const Bool shown = playState >= PlayStart && playState <= PlayTutorialAnywhere && IsAirstrikeOffered();
+    if (IsNodeActive(mAirstrikeEvents) != shown) {
+        SetNodeActive(mAirstrikeEvents, shown);
+        SetNodeActive(mRocketsLeftTransform, shown);
+    }
+    const UInt32 salvos = GetSalvosLeft();
+    if (salvos != mShownSalvos && mRocketsLeftText.IsValid()) {
+        char text[16];
+        std::snprintf(text, sizeof(text), "%u", salvos);
+        mRocketsLeftText.Get()->SetText(String(text));
+        mShownSalvos = salvos;
+    }
+}
+
+void PlayerProcessor::PlaceAirstrikeButton()
+{
+    Array<Math::Vector<Float>> places;
+    for (const auto& place : mAirstrikePlaces) {
+        if (place.IsValid())
+            places.Add(Translation(place));
+    }
+    Graph::ITransform* button = mAirstrikeButtonTransform.Get();
+    if (places.IsEmpty() || button == nullptr)
+        return;
+    Array<const CourseRecord*> courses;
+    const CourseHandler* handler = mPlayfield->GetCourseHandler();
+    for (UInt32 i = 0; handler != nullptr && i < handler->GetCourseCount(); ++i)
+        courses.Add(handler->GetCourse(i)->GetCourseRecord());
+    const Math::Vector<Float>& place = places[SInt32(PickAirstrikePlace(places, courses))];
+    const Math::Vector<Float> at(place.x, place.y, Translation(mAirstrikeButtonTransform).z, 1.0f);
+    button->SetPosition(at);
+    if (Graph::ITransform* count = mRocketsLeftTransform.Get())
+        count->SetPosition(Math::Vector<Float>(at.x + mRocketsLeftOffset.x, at.y + mRocketsLeftOffset.y,
+                                               Translation(mRocketsLeftTransform).z, 1.0f));
 }
 
 Bool PlayerProcessor::IsOnPauseButton(const Pointer& pointer) const
@@ -392,8 +454,7 @@ Bool PlayerProcessor::DispatchPlayState(Logic::IState* state, Pointer& pointer, 
             if (IsOnAirstrikeButton(pointer)) {
                 // The click belongs to the button and launches nothing.
                 pointer.mPrimary = pointer.mSecondary = pointer.mThird = pointer.mAtLauncher = false;
-                if (!IsAirstrikeRunning())
-                    StartAirstrike();
+                FireAirstrike();
             } else if (IsOnPauseButton(pointer)) {
                 mGameState->SetPlayState(PlayPause);
                 return false;
@@ -444,6 +505,9 @@ void PlayerProcessor::OnStep(Logic::IState* state)
     }
     ReadPointer(state, mPointer);
     StepAirstrike(dt);
+    if (mGameState->GetPlayState() == PlayStart)
+        PlaceAirstrikeButton();
+    UpdateAirstrikeButton();
     UpdatePointerImage();
     if (!DispatchPlayState(state, mPointer, dt))
         return;

@@ -5,6 +5,7 @@
 // the launcher for each level.
 #pragma once
 
+#include "foundation/array.h"
 #include "foundation/random.h"
 #include "foundation/types.h"
 #include "foundation/vector.h"
@@ -30,6 +31,7 @@ class ITransform;
 namespace App {
 
 class Animal;
+struct CourseRecord;
 class ExplosionHandler;
 class GameState;
 class Weapon;
@@ -49,6 +51,10 @@ public:
     static constexpr UInt32 RocketsPerSalvo = 16;
     static constexpr Float RocketInterval = 0.05f;
     static constexpr Float RocketSpeed = 700.0f;
+    // Places the content offers for the airstrike button, first choice first.
+    static constexpr UInt32 MaxAirstrikePlaces = 4;
+    // How far a course's animals reach beyond its ellipse.
+    static constexpr Float CourseAnimalReach = 34.0f;
     // The run counter that counts the launched animals.
     static constexpr UInt32 ShotCounter = 0;
 
@@ -110,8 +116,22 @@ public:
 
     // Airstrike.
     Bool IsAirstrikeRunning() const;
-    // False while rockets of a salvo are left.
+    // False while rockets of a salvo are left. Spends nothing: the button action does.
     Bool StartAirstrike();
+    // The button action: nothing while a salvo runs; else the attempt's own salvo, or else one
+    // stored rocket of the game state. True when a salvo started.
+    Bool FireAirstrike();
+    // Salvos the player still holds: the attempt's own, if unused, and the stored rockets.
+    UInt32 GetSalvosLeft() const;
+    // The button shows in play while a salvo is held or one still runs.
+    Bool IsAirstrikeOffered() const;
+    Bool IsLevelSalvoUsed() const { return mLevelSalvoUsed; }
+    // Whether the button's hit box at the place comes within reach of the course's animals, at
+    // any of its key frames and whatever way the ellipse has turned.
+    static Bool AirstrikeBoxReaches(const Math::Vector<Float>& place, const CourseRecord& course);
+    // The first place whose hit box no course reaches; the first place when every one is reached.
+    static UInt32 PickAirstrikePlace(const Array<Math::Vector<Float>>& places,
+                                     const Array<const CourseRecord*>& courses);
     void StepAirstrike(Float dt);
     // The direction and tint of the rocket that leaves with n rockets still to come.
     static Float GetRocketAngle(UInt32 n, Float base);
@@ -164,6 +184,10 @@ private:
     Bool IsOnPauseButton(const Pointer& pointer) const;
     Bool IsOnAirstrikeButton(const Pointer& pointer) const;
     void SetAirstrikeButton(Bool enabled, Float alpha);
+    // Shows or hides the button with its count and writes the count when it changed.
+    void UpdateAirstrikeButton();
+    // Moves the button and its count to the first place clear of the level's courses.
+    void PlaceAirstrikeButton();
 
     void BuildAnimations();
     void SetLauncherTimeScale(Float scale);
@@ -223,6 +247,7 @@ private:
     Logic::GraphNodeT<Graph::IDisplayText> mRocketsLeftText;
     Logic::GraphNodeT<Graph::ITransform> mRocketsLeftTransform;
     Logic::GraphNodeT<Graph::IParameters> mAirstrikeColor;
+    Logic::GraphNodeT<Graph::ITransform> mAirstrikePlaces[MaxAirstrikePlaces];
     Logic::GraphNodeT<Graph::ITransform> mPauseButtonBar;
     Logic::GraphNodeT<Graph::ITransform> mPauseButtonNormal;
     Logic::GraphNodeT<Graph::ITransform> mScoreBarPosition;
@@ -249,6 +274,12 @@ private:
     Float mRocketTimer;
     UInt32 mRocketsLeft;
     Float mRocketAngle;
+    // Each attempt at a level brings one salvo of its own.
+    Bool mLevelSalvoUsed;
+    // The count last written to the rockets-left text.
+    UInt32 mShownSalvos;
+    // Where the count stands beside the button, as the content placed them.
+    Math::Vector<Float> mRocketsLeftOffset;
     Bool mTutorialDimmed;
     // Set when a press took a weapon; the shot handling waits until every button is up.
     Bool mAwaitingRelease;

@@ -138,7 +138,6 @@ std::string SignGraph()
            "</Namespace>"
            "<Namespace id='scorebar'><Namespace id='bar'><Scale id='levelname_scale'/>"
            "<FakeDisplayText id='levelname'/></Namespace></Namespace>"
-           "<Namespace id='airstrike'><Transform id='button_airstrike'/></Namespace>"
            "</Namespace>" +
            Testing::PopupNamespace("p:font") + "</View>";
 }
@@ -297,11 +296,10 @@ protected:
 
 TEST_F(GameMenuSceneTest, EachSignOpensItsWindowAndSwitchChild)
 {
-    // Bound: the stars start at one, the sign stands on whole pixels, the airstrike is hidden.
+    // Bound: the stars start at one, the sign stands on whole pixels.
     EXPECT_EQ(Stars(), "100");
     EXPECT_EQ(Matrix("stage_game/sign/mm_sign")[12], 10.0f);
     EXPECT_EQ(Matrix("stage_game/sign/mm_sign")[13], 380.0f);
-    EXPECT_FALSE(Shown("stage_game/airstrike/button_airstrike"));
 
     const struct
     {

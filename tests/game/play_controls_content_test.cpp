@@ -4,9 +4,13 @@
 // aimed, and the per-level counters that a won level stores in the player data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "foundation/math.h"
 #include "game/app_context.h"
@@ -16,6 +20,7 @@
 #include "game/play/course_animator.h"
 #include "game/play/course_handler.h"
 #include "game/play/flying_object.h"
+#include "game/play/level_data.h"
 #include "game/play/play_field.h"
 #include "game/play/play_seed.h"
 #include "game/play/player_processor.h"
@@ -23,6 +28,7 @@
 #include "game/player_data.h"
 #include "game/stage_game.h"
 #include "game/stage_menu.h"
+#include "graph/display_text.h"
 #include "graph/view/camera.h"
 #include "input/device.h"
 #include "tests/support/content_fixture.h"
@@ -33,17 +39,42 @@ namespace {
 
 using Vector = Math::Vector<Float>;
 
-// Play states: the start sign waits for its click; 5 is play; 12 and 13 a won level.
+// Play states: the start sign waits for its click; 5 is play; 12 and 13 a won level; 22 the
+// replay that the signs' buttons ask for.
 constexpr UInt32 kStartSign = 2;
 constexpr UInt32 kPlaying = 5;
 constexpr UInt32 kWon = 12;
 constexpr UInt32 kWonShown = 13;
+constexpr UInt32 kReplay = 22;
+
+// The levels of the level file the build wrote.
+const Array<LevelData>& ShippedLevels()
+{
+    static const Array<LevelData>* levels = [] {
+        auto* read = new Array<LevelData>();
+        std::ifstream file(Testing::BuiltPackagesFolder() / "SkarvelLevels.vorn", std::ios::binary);
+        const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        LevelData::LoadLevels(bytes.data(), UInt32(bytes.size()), *read, "SkarvelLevels.vorn");
+        return read;
+    }();
+    return *levels;
+}
+
+Vector Translation(Graph::INode* node)
+{
+    const Math::Matrix<float>& m = dynamic_cast<Graph::ITransform*>(node)->GetTransform();
+    return Vector(m[12], m[13], 0.0f, 1.0f);
+}
 
 class PlayControlsContentTest : public Testing::ContentFixture
 {
 protected:
     void SetUp() override { SetPlaySeed(61); }
-    void TearDown() override { ClearPlaySeed(); }
+    void TearDown() override
+    {
+        ClearPlaySeed();
+        ContentFixture::TearDown();
+    }
 
     GameState* Game() const { return Logic()->GetContext()->GetGameState(); }
     StageGame* Stage() const { return Logic()->GetStageGame(); }
@@ -60,14 +91,57 @@ protected:
     // From the menu into the level, past its start sign, until it plays.
     Bool PlayLevel(UInt32 level)
     {
-        if (!Start() || !RunUntil(Logic()->GetStageMenu()) || !RunUntilAllGroupsLoaded())
-            return false;
+        return Start() && RunUntil(Logic()->GetStageMenu()) && RunUntilAllGroupsLoaded() && EnterLevel(level);
+    }
+    // From the started game's menu into the level until it plays.
+    Bool EnterLevel(UInt32 level)
+    {
         Game()->StartLevel(level);
         Logic()->GetStageMenu()->GetMenuProcessor()->mMenuState = MenuProcessor::kStartGame;
-        return RunUntil(Stage()) &&
-               mHarness.FramesUntil([&] { return Game()->GetPlayState() == kStartSign; }, 500) &&
+        return RunUntil(Stage()) && PastTheStartSign();
+    }
+    Bool PastTheStartSign()
+    {
+        return mHarness.FramesUntil([&] { return Game()->GetPlayState() == kStartSign; }, 500) &&
                mHarness.Click(0.3f, -0.2f) &&
                mHarness.FramesUntil([&] { return Game()->GetPlayState() == kPlaying; }, 100);
+    }
+    // The replay a sign's button asks for, past the start sign again.
+    Bool Replay()
+    {
+        Game()->SetPlayState(kReplay);
+        return PastTheStartSign();
+    }
+
+    Graph::INode* AirstrikeButton() { return mHarness.Find("/stage_game/airstrike/button_airstrike"); }
+    Graph::INode* SalvosLeft() { return mHarness.Find("/stage_game/airstrike/weapons_left"); }
+    std::string SalvosLeftText()
+    {
+        auto* text = dynamic_cast<Graph::IDisplayText*>(SalvosLeft());
+        return text != nullptr ? std::string(text->GetText().GetText()) : std::string("(none)");
+    }
+    Bool ClickAirstrikeButton() { return ClickAt(Translation(AirstrikeButton())); }
+    UInt32 RocketsFlying() const
+    {
+        UInt32 rockets = 0;
+        const FlyingObjectHandler* flying = Field()->GetFlyingObjectHandler();
+        for (UInt32 i = 0; i < flying->GetWeaponCount(); ++i)
+            rockets += flying->GetWeapon(i)->mWeapon->GetKind() == Weapon::KindAirstrike ? 1 : 0;
+        return rockets;
+    }
+    // Level 1's four hints followed as the player would, until the level is won.
+    void FollowTheHints()
+    {
+        for (UInt32 step = 1; step <= 4; ++step) {
+            SCOPED_TRACE("hint " + std::to_string(step));
+            ASSERT_TRUE(PlayingUntil(
+                [&] { return Player()->IsTutorialShowing() && Player()->GetTutorialStep() == step; }, 20.0));
+            const Vector target = Player()->GetLauncherPosition() + Player()->GetTutorialTarget();
+            ASSERT_TRUE(ClickAt(Vector(target.x, target.y, 0.0f, 1.0f)));
+            ASSERT_EQ(Player()->GetTutorialStep(), step + 1);
+        }
+        ASSERT_TRUE(mHarness.FramesUntil([&] { return Game()->GetPlayState() >= kWon; }, 400));
+        ASSERT_TRUE(mHarness.FramesUntil([&] { return Game()->GetPlayState() == kWonShown; }, 100));
     }
 
     // The screen position (-1 to 1, y up) at which the player processor reads the scene point.
@@ -123,59 +197,189 @@ protected:
     }
 };
 
-// Level 61 runs three rings while its fourth waits for the first. A carrot clicked there
-// finishes the three (each booked as a cleared ring) and starts the fourth.
+// Level 61's timetable brings a carrot to one of its carrot places while a ring still waits
+// behind the running ones. Clicked, it finishes every running ring (each booked as a cleared
+// ring) and starts the waiting one.
 TEST_F(PlayControlsContentTest, ACarrotFinishesEveryRunningRing)
 {
+    const Array<LevelData>& levels = ShippedLevels();
+    ASSERT_GT(levels.GetCount(), 61);
+    const LevelData& data = levels[61];
+    Float latest = 0.0f;
+    for (SInt32 i = 0; i < data.mWeaponSupplies.GetCount(); ++i) {
+        if (data.mWeaponSupplies[i].mKind == Weapon::KindCarrot)
+            latest = std::max(latest, data.mWeaponSupplies[i].mLongest);
+    }
+    ASSERT_GT(latest, 0.0f) << "level 61 brings no carrot";
+
     ASSERT_TRUE(PlayLevel(61));
     const CourseHandler* courses = Field()->GetCourseHandler();
-    ASSERT_EQ(courses->GetCourseCount(), 4u);
-    ASSERT_TRUE(
-        PlayingUntil([&] { return RunningCourses() == 3 && StandingWeapon(Weapon::KindCarrot) != nullptr; }, 30.0));
+    ASSERT_TRUE(PlayingUntil([&] { return StandingWeapon(Weapon::KindCarrot) != nullptr; }, latest + 2.0));
+    const Vector at = StandingWeapon(Weapon::KindCarrot)->GetPosition();
+    Bool atCarrotPlace = false;
+    for (SInt32 i = 0; i < data.mCarrots.GetCount(); ++i)
+        atCarrotPlace |= std::fabs(at.x - data.mCarrots[i].mX) < 1.0f && std::fabs(at.y - data.mCarrots[i].mY) < 1.0f;
+    EXPECT_TRUE(atCarrotPlace) << at.x << ", " << at.y;
     CourseAnimator* waiting = nullptr;
-    for (UInt32 i = 0; i < courses->GetCourseCount(); ++i)
-        waiting = courses->GetCourse(i)->IsRunning() ? waiting : courses->GetCourse(i);
-    ASSERT_NE(waiting, nullptr);
+    for (UInt32 i = 0; i < courses->GetCourseCount(); ++i) {
+        CourseAnimator* course = courses->GetCourse(i);
+        waiting = course->IsRunning() || course->IsFinished() ? waiting : course;
+    }
+    ASSERT_NE(waiting, nullptr) << "no ring waits behind the running ones";
+    const UInt32 running = RunningCourses();
+    ASSERT_GT(running, 0u);
     const UInt32 score = Game()->GetRunScore();
 
-    ASSERT_TRUE(ClickAt(StandingWeapon(Weapon::KindCarrot)->GetPosition()));
+    ASSERT_TRUE(ClickAt(at));
     EXPECT_EQ(StandingWeapon(Weapon::KindCarrot), nullptr);
     UInt32 finished = 0;
     for (UInt32 i = 0; i < courses->GetCourseCount(); ++i)
         finished += courses->GetCourse(i)->IsFinished() ? 1 : 0;
-    EXPECT_EQ(finished, 3u);
+    EXPECT_EQ(finished, running);
     EXPECT_NE(waiting->GetState(), 0);
-    // Three rings of 5000 and the carrot's 500, each times the campaign round.
-    EXPECT_GE(Game()->GetRunScore() - score, 15500u);
+    // Each ring 5000 and the carrot's 500, each times the campaign round.
+    EXPECT_GE(Game()->GetRunScore() - score, running * 5000u + 500u);
 }
 
-// The airstrike button stands ready once the level plays; a click on it fires the salvo, not
-// the launcher, and uses no stored rocket.
-TEST_F(PlayControlsContentTest, TheAirstrikeButtonAppearsInPlayAndFiresTheSalvo)
+// Each attempt at a level brings one salvo of its own, and the stored rockets add more; the
+// button's count says how many are left. The click fires the salvo, never the launcher; the
+// attempt's own salvo goes first, then a stored rocket, spent and saved at once. With none left
+// the button goes once the last salvo has flown, and a restart brings the attempt's own back.
+TEST_F(PlayControlsContentTest, EachAttemptBringsOneSalvoAndStoredRocketsAddMore)
 {
     ASSERT_TRUE(Start() && RunUntil(Logic()->GetStageMenu()) && RunUntilAllGroupsLoaded());
-    Graph::INode* button = mHarness.Find("/stage_game/airstrike/button_airstrike");
+    Graph::INode* button = AirstrikeButton();
     ASSERT_NE(button, nullptr);
+    ASSERT_NE(SalvosLeft(), nullptr);
     Game()->StartLevel(5);
     Logic()->GetStageMenu()->GetMenuProcessor()->mMenuState = MenuProcessor::kStartGame;
     ASSERT_TRUE(RunUntil(Stage()));
     ASSERT_TRUE(mHarness.FramesUntil([&] { return Game()->GetPlayState() == kStartSign; }, 500));
     EXPECT_FALSE(button->IsActiveAndVisible()) << "under the start sign";
-    ASSERT_TRUE(mHarness.Click(0.3f, -0.2f));
-    ASSERT_TRUE(mHarness.FramesUntil([&] { return Game()->GetPlayState() == kPlaying; }, 100));
-    ASSERT_TRUE(Seconds(1.0));
-    ASSERT_TRUE(button->IsActiveAndVisible());
-    const UInt32 rockets = Game()->GetRockets();
+    ASSERT_TRUE(PastTheStartSign());
+    ASSERT_TRUE(Seconds(0.5));
+    ASSERT_EQ(Game()->GetRockets(), 0u);
+    EXPECT_TRUE(button->IsActiveAndVisible());
+    EXPECT_TRUE(SalvosLeft()->IsActiveAndVisible());
+    EXPECT_EQ(SalvosLeftText(), "1");
+    ASSERT_TRUE(Game()->AddRockets(1));
+    ASSERT_TRUE(Seconds(0.1));
+    EXPECT_EQ(SalvosLeftText(), "2");
 
-    const Math::Matrix<float>& place = dynamic_cast<Graph::ITransform*>(button)->GetTransform();
-    ASSERT_TRUE(ClickAt(Vector(place[12], place[13], 0.0f, 1.0f)));
-    UInt32 rocketsFlying = 0;
     const FlyingObjectHandler* flying = Field()->GetFlyingObjectHandler();
-    for (UInt32 i = 0; i < flying->GetWeaponCount(); ++i)
-        rocketsFlying += flying->GetWeapon(i)->mWeapon->GetKind() == Weapon::KindAirstrike ? 1 : 0;
-    EXPECT_GT(rocketsFlying, 0u);
+    ASSERT_TRUE(ClickAirstrikeButton());
+    EXPECT_GT(RocketsFlying(), 0u);
     EXPECT_EQ(flying->GetAnimalCount(), 0u) << "the click launched the loaded animal";
-    EXPECT_EQ(Game()->GetRockets(), rockets);
+    EXPECT_TRUE(Player()->IsLevelSalvoUsed());
+    EXPECT_EQ(Game()->GetRockets(), 1u) << "the attempt's own salvo goes first";
+    EXPECT_EQ(SalvosLeftText(), "1");
+    ASSERT_TRUE(PlayingUntil([&] { return !Player()->IsAirstrikeRunning(); }, 3.0));
+
+    ASSERT_TRUE(ClickAirstrikeButton());
+    EXPECT_TRUE(Player()->IsAirstrikeRunning());
+    EXPECT_EQ(Game()->GetRockets(), 0u);
+    EXPECT_EQ(SalvosLeftText(), "0");
+    EXPECT_TRUE(button->IsActiveAndVisible()) << "gone before its last salvo has flown";
+    ASSERT_TRUE(Game()->LoadPlayerData());
+    EXPECT_EQ(Game()->GetRockets(), 0u) << "the spent rocket was not saved";
+    ASSERT_TRUE(PlayingUntil([&] { return !Player()->IsAirstrikeRunning(); }, 3.0));
+    ASSERT_TRUE(Seconds(0.1));
+    EXPECT_FALSE(button->IsActiveAndVisible());
+    EXPECT_FALSE(SalvosLeft()->IsActiveAndVisible());
+    const Vector place = Translation(button);
+    ASSERT_TRUE(ClickAt(place));
+    EXPECT_FALSE(Player()->IsAirstrikeRunning()) << "a salvo with none left";
+
+    ASSERT_TRUE(Replay());
+    ASSERT_TRUE(Seconds(0.2));
+    EXPECT_FALSE(Player()->IsLevelSalvoUsed());
+    EXPECT_TRUE(button->IsActiveAndVisible());
+    EXPECT_EQ(SalvosLeftText(), "1");
+}
+
+// Level 1 taught by its hints: while a hint shows, the button is dimmed and a click on it fires
+// nothing. Its first three-star win earns one stored rocket; won again with three stars, none.
+TEST_F(PlayControlsContentTest, AFirstThreeStarWinEarnsARocketAndAHintDimsTheButton)
+{
+    ASSERT_TRUE(PlayLevel(1));
+    ASSERT_TRUE(PlayingUntil([&] { return Player()->IsTutorialShowing(); }, 20.0));
+    ASSERT_TRUE(Seconds(0.2));
+    ASSERT_TRUE(AirstrikeButton()->IsActiveAndVisible());
+    EXPECT_TRUE(Player()->IsTutorialDimmed());
+    ASSERT_TRUE(ClickAirstrikeButton());
+    ASSERT_TRUE(Seconds(0.2));
+    EXPECT_FALSE(Player()->IsLevelSalvoUsed());
+    EXPECT_EQ(RocketsFlying(), 0u);
+    EXPECT_EQ(Player()->GetTutorialStep(), 1u) << "the click passed the hint";
+
+    ASSERT_EQ(Game()->GetRockets(), 0u);
+    ASSERT_NO_FATAL_FAILURE(FollowTheHints());
+    ASSERT_EQ(Game()->GetRunStars(), 3u);
+    EXPECT_EQ(Game()->GetRockets(), 1u);
+
+    ASSERT_TRUE(Replay());
+    ASSERT_NO_FATAL_FAILURE(FollowTheHints());
+    ASSERT_EQ(Game()->GetRunStars(), 3u);
+    EXPECT_EQ(Game()->GetRockets(), 1u) << "a repeated three-star win";
+}
+
+// No ring of any level comes within reach of the airstrike button's hit box, so a click on an
+// animal never fires a salvo: for each level the game puts the button at a place of its own
+// choice, and every course's ellipse, turned as the course turns, keeps an animal's radius clear
+// of the box there. The four-ring layout of level 61 needs the second place.
+TEST_F(PlayControlsContentTest, NoRingOfAnyLevelReachesTheAirstrikeButton)
+{
+    ASSERT_TRUE(Start() && RunUntil(Logic()->GetStageMenu()) && RunUntilAllGroupsLoaded());
+    Array<Vector> places;
+    for (UInt32 i = 1; Graph::INode* place = mHarness.Find(("/stage_game/airstrike/place" + std::to_string(i)).c_str());
+         ++i)
+        places.Add(Translation(place));
+    ASSERT_GE(places.GetCount(), 2);
+
+    const Float animalRadius = 34.0f;
+    const Float reach = PlayerProcessor::AirstrikeButtonReach;
+    const Array<LevelData>& levels = ShippedLevels();
+    ASSERT_EQ(levels.GetCount(), 102);
+    std::vector<UInt32> chosen;
+    for (SInt32 n = 0; n < levels.GetCount(); ++n) {
+        const LevelData& level = levels[n];
+        Array<const CourseRecord*> records;
+        for (SInt32 c = 0; c < level.mCourses.GetCount(); ++c)
+            records.Add(&level.mCourses[c]);
+        chosen.push_back(PlayerProcessor::PickAirstrikePlace(places, records));
+        const Vector& place = places[SInt32(chosen.back())];
+        Float closest = 1e9f;
+        for (SInt32 c = 0; c < level.mCourses.GetCount(); ++c) {
+            const CourseRecord& course = level.mCourses[c];
+            for (SInt32 k = 0; k < course.mPathPieces.GetCount(); ++k) {
+                const OptionalValue* v = course.mPathPieces[k].mValues;
+                ASSERT_TRUE(v[0].mSet && v[1].mSet && v[2].mSet && v[3].mSet) << "level " << n;
+                const Bool turns = v[4].mSet && v[4].GetFloat() != 0.0f;
+                for (int turn = 0; turn < (turns ? 72 : 1); ++turn) {
+                    const Double phi = turns ? turn * Math::TwoPi / 72.0 : Double(course.mValue6);
+                    for (int step = 0; step < 720; ++step) {
+                        const Double t = step * Math::TwoPi / 720.0;
+                        const Double ex = v[2].GetFloat() * std::cos(t);
+                        const Double ey = v[3].GetFloat() * std::sin(t);
+                        const Double x = v[0].GetFloat() + ex * std::cos(phi) - ey * std::sin(phi);
+                        const Double y = v[1].GetFloat() + ex * std::sin(phi) + ey * std::cos(phi);
+                        const Double dx = std::max(std::fabs(x - place.x) - reach, 0.0);
+                        const Double dy = std::max(std::fabs(y - place.y) - reach, 0.0);
+                        closest = std::min(closest, Float(std::sqrt(dx * dx + dy * dy)));
+                    }
+                }
+            }
+        }
+        EXPECT_GE(closest, animalRadius) << "level " << n << " at place " << chosen.back() + 1;
+    }
+
+    ASSERT_TRUE(EnterLevel(61));
+    ASSERT_TRUE(Seconds(0.2));
+    EXPECT_EQ(chosen[61], 1u);
+    const Vector at = Translation(AirstrikeButton());
+    EXPECT_EQ(at.x, places[SInt32(chosen[61])].x);
+    EXPECT_EQ(at.y, places[SInt32(chosen[61])].y);
+    EXPECT_TRUE(AirstrikeButton()->IsActiveAndVisible());
 }
 
 // A weapon is picked up by a press on it; while the button stays down and the mouse moves, it
@@ -213,16 +417,7 @@ TEST_F(PlayControlsContentTest, APickedUpWeaponIsAimedAndFiredByTheNextClick)
 TEST_F(PlayControlsContentTest, AWonLevelStoresItsShotsAndRunsInItsCounters)
 {
     ASSERT_TRUE(PlayLevel(1));
-    for (UInt32 step = 1; step <= 4; ++step) {
-        SCOPED_TRACE("hint " + std::to_string(step));
-        ASSERT_TRUE(PlayingUntil([&] { return Player()->IsTutorialShowing() && Player()->GetTutorialStep() == step; },
-                                 20.0));
-        const Vector target = Player()->GetLauncherPosition() + Player()->GetTutorialTarget();
-        ASSERT_TRUE(ClickAt(Vector(target.x, target.y, 0.0f, 1.0f)));
-        ASSERT_EQ(Player()->GetTutorialStep(), step + 1);
-    }
-    ASSERT_TRUE(mHarness.FramesUntil([&] { return Game()->GetPlayState() >= kWon; }, 400));
-    ASSERT_TRUE(mHarness.FramesUntil([&] { return Game()->GetPlayState() == kWonShown; }, 100));
+    ASSERT_NO_FATAL_FAILURE(FollowTheHints());
 
     auto expectCounters = [&](const char* when) {
         const PlayerLevelData* record = Game()->GetCurrentPlayer()->GetLevel(1);

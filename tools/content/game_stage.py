@@ -570,16 +570,30 @@ def concealer_graph():
         + '</Namespace>')
 
 
+# Where the airstrike button may stand, first choice first: the player processor takes the first
+# place whose hit box (60 units each way) no ring of the level reaches, so that a click on an
+# animal never fires a salvo. The corner suits the one- and two-ring layouts; the bottom centre
+# lies between the rings of the three- and four-ring layouts, under the launcher.
+AIRSTRIKE_PLACES = [(560, -320), (0, -340)]
+# The count of salvos left sits up and right of the button.
+AIRSTRIKE_COUNT_OFFSET = (40, 40)
+
+
 def airstrike_graph():
+    x, y = AIRSTRIKE_PLACES[0]
+    dx, dy = AIRSTRIKE_COUNT_OFFSET
+    places = "".join(f'<Transform id="place{i + 1}" posX="{px}" posY="{py}"/>'
+                     for i, (px, py) in enumerate(AIRSTRIKE_PLACES))
     return (
         '<Namespace id="airstrike">'
-        '<Transform id="airstrike_depth" depthOrder="650000">'
+        + places
+        + '<Transform id="airstrike_depth" depthOrder="650000">'
         '<Parameters id="parameters" diffuseColor="1,1,1,1" ambientColor="1,1,1,1"/>'
         '<ParametersSlot parametersId="parameters" slot="0"/>'
-        + btn("button_airstrike", "airstrike", 560, -320, 100, 100, "ELLIPSE")
+        + btn("button_airstrike", "airstrike", x, y, 100, 100, "ELLIPSE")
         + '<ParametersSlot parametersId="/stage_game/plain" slot="0"/>'
         + font_slot(SIGN_FONT)
-        + text("weapons_left", SIGN_FONT, 0.6, 4, posX="600", posY="-280", depthOrder="10",
+        + text("weapons_left", SIGN_FONT, 0.6, 4, posX=f"{x + dx}", posY=f"{y + dy}", depthOrder="10",
                     useSameDigitWidth="yes")
         + ATLAS_SLOT
         + '</Transform></Namespace>')

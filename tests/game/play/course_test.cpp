@@ -150,6 +150,26 @@ TEST_F(CourseTest, AShotWaitingAtAGapIsAMissOnceOrAHitWhenTheSidesJoin)
     }
 }
 
+// A missed shot that rests at the rear end of a segment facing a gap stays checked; a later run
+// of three in the same segment still pops, and the waiting miss is not counted again.
+TEST_F(CourseTest, AShotWaitingAtARearGapHidesNoLaterRunOfItsSegment)
+{
+    Segment("K R G", 0.0);
+    CourseSegment* front = Segment("Y!* G B B R L", 3.0);
+    mCourse.MatchPhase();
+    ASSERT_EQ(EventTypes(), std::vector<UInt32>{5});
+    ASSERT_TRUE(front->GetFirstAnimal()->mCheckMatch) << "the miss waits for the gap to close";
+
+    // The next shot goes in between the two blues.
+    ASSERT_TRUE(front->InsertAnimal(3, MakeAnimal("B!*")));
+    front->Relayout();
+    mCourse.MatchPhase();
+    EXPECT_EQ(mCourse.mRemovedRuns, std::vector<std::string>{"BBB"});
+    EXPECT_EQ(EventTypes(), (std::vector<UInt32>{5, 3}));
+    EXPECT_EQ(Chain(), "KRG|YG|RL");
+    EXPECT_TRUE(mCourse.GetSegmentAt(1)->GetFirstAnimal()->mCheckMatch);
+}
+
 TEST_F(CourseTest, BusySegmentsArePushedApartInsteadOfJoined)
 {
     CourseSegment* rear = Segment("K R G B", 0.0);
