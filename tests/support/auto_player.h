@@ -702,7 +702,9 @@ private:
             const SInt32 urgency = SInt32(std::max(0.0f, 1500.0f - gap) / 2.0f);
             const SInt32 value =
                 run * 1000 + (run >= 2 ? urgency : -urgency) + (same(before) && same(after) ? 20 : 0);
-            if (value <= best.mValue || IsBlocked(animal->mPosition, animal, before, after))
+            // A neighbour of another colour on the way catches the shot and makes no run.
+            if (value <= best.mValue ||
+                IsBlocked(animal->mPosition, animal, same(before) ? before : nullptr, same(after) ? after : nullptr))
                 return;
             best = {true, value, animal->mPosition.x, animal->mPosition.y};
         });

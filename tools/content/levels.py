@@ -6,15 +6,18 @@ The zen level comes first, then 101 campaign levels in ten chapters of ten and a
 difficulty grows with the level: more courses, longer and faster chains, more colours, fly-ins
 from level 5 on, weapons from level 5, flying obstacles from level 15 and rocks from level 40;
 each chapter's tenth level is a notch harder. From level 53 one carrot a level comes late, as a
-rescue: it finishes the running rings and starts the one that waits behind them. Clouds and snow follow the scenery. Levels 1 and
-10 are the tutorials and are laid out by hand: level 1's ring sits around the launcher with one
-pair of each colour the tutorial hands out, at the angles its four hints point to.
+rescue: it finishes the running rings and starts the one that waits behind them. Clouds and
+snow follow the scenery. Levels 1 and 10 are the tutorials and are laid out by hand: level 1's
+ring sits around the launcher with one pair of each colour the tutorial hands out, at the
+angles its four hints point to.
 
 Every chain is built so that the level can be won: every colour on a course is a colour the
 launcher brings, a list never holds more than 64 animals, a chain leaves more than a third of
-its course free and room for the animals a ring takes before a player can thin it, all chains with their 20 spare animals each stay far within the animal
-pool, and no bee's lane runs into the launcher. Star times come from the number of animals and
-the chain speed.
+its course free and room for the animals a ring takes before a player can thin it, all chains
+with their 20 spare animals each stay far within the animal pool, and no bee's lane runs into
+the launcher. And none is won without aiming: a ring around the launcher, which every rocket of
+a salvo meets, has its chain in two parts, the second waiting for the first. Star times come
+from the number of animals and the chain speed.
 
 The chunk list is text: one chunk a line, its tag, a space and its payload in hex. Nothing
 random is left to the run: every draw comes from a generator seeded by the level number.
@@ -200,6 +203,11 @@ LAYOUTS = {
 }
 
 
+def surrounds(centre, a, b, point):
+    """Whether the point lies inside the course's ellipse."""
+    return ((point[0] - centre[0]) / a) ** 2 + ((point[1] - centre[1]) / b) ** 2 < 1.0
+
+
 def place_assets(rng, level, count):
     assets = []
     for _ in range(count):
@@ -297,6 +305,11 @@ def campaign_level(number):
         # The key and the lock take room too.
         while length > 5 and capacity - (length + 2) < room_needed(index, length, interval):
             length -= 1
+        # Every rocket of a salvo meets a ring around the launcher: its chain comes in two parts,
+        # the second waiting on the same course for the first to be cleared.
+        around = surrounds(centre, a, b, level.launcher)
+        if around:
+            length = max(5, (length + 1) // 2)
         chain = random_chain(rng, palette, length)
         spin = 0.0
         if number >= 25 and rng.random() < 0.4:
@@ -307,6 +320,11 @@ def campaign_level(number):
         level.courses.append(Course(centre, a, b, chain, start=rng.uniform(0.0, 2 * math.pi),
                                     speed=direction * speed, spin=spin, trigger=trigger))
         total += len(chain)
+        if around:
+            second = random_chain(rng, palette, length)
+            level.courses.append(Course(centre, a, b, second, start=rng.uniform(0.0, 2 * math.pi),
+                                        speed=direction * speed, spin=spin, trigger=len(level.courses)))
+            total += len(second)
     set_kind_weights(level, palette, joker=1 if number >= 60 else 0)
 
     if number >= 5:
@@ -406,6 +424,13 @@ def check(level):
         needed += len(course.chain) + 20
     if needed > ANIMAL_POOL * 3 // 4:
         raise ValueError(f"{where}: {needed} animals needed at the start")
+    if not level.zen and level.number != 1:
+        # The tutorial's ring waits at its hints; every other ring around the launcher that runs
+        # from the start, which a salvo clears at once, has a chain waiting behind it.
+        for number, course in enumerate(level.courses, 1):
+            around = surrounds(course.centre, course.a, course.b, level.launcher)
+            if course.trigger == 0 and around and not any(other.trigger == number for other in level.courses):
+                raise ValueError(f"{where}: one salvo clears the ring around the launcher")
     if len(level.assets) > ASSET_LIMIT:
         raise ValueError(f"{where}: {len(level.assets)} assets")
     if not level.zen and not (0 < level.star_times[0] < level.star_times[1] < level.star_times[2] <

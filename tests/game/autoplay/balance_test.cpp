@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "game/game_state.h"
 #include "game/play/level_data.h"
@@ -175,17 +176,24 @@ TEST_P(BalanceTest, NoLevelIsWonWithoutAiming)
 
 // The player that does nothing plays each level until it is lost, so its levels are spread over
 // more groups; the others mostly stop early.
-INSTANTIATE_TEST_SUITE_P(
-    Levels, BalanceTest,
-    ::testing::Values(Balance{Style::kAirstrikeOnly, 1, 101}, Balance{Style::kCarrotsOnly, 1, 64},
-                      Balance{Style::kCarrotsOnly, 65, 82}, Balance{Style::kCarrotsOnly, 83, 101}, Balance{Style::kIdle, 1, 12}, Balance{Style::kIdle, 13, 24},
-                      Balance{Style::kIdle, 25, 36}, Balance{Style::kIdle, 37, 48}, Balance{Style::kIdle, 49, 60},
-                      Balance{Style::kIdle, 61, 72}, Balance{Style::kIdle, 73, 84}, Balance{Style::kIdle, 85, 93},
-                      Balance{Style::kIdle, 94, 101}),
-    [](const ::testing::TestParamInfo<Balance>& info) {
-        return std::string(StyleName(info.param.mStyle)) + "From" + std::to_string(info.param.mFirst) + "To" +
-               std::to_string(info.param.mLast);
-    });
+std::vector<Balance> Balances()
+{
+    std::vector<Balance> all = {{Style::kAirstrikeOnly, 1, 101},
+                                {Style::kCarrotsOnly, 1, 64},
+                                {Style::kCarrotsOnly, 65, 82},
+                                {Style::kCarrotsOnly, 83, 101}};
+    const UInt32 idle[][2] = {{1, 9},   {10, 18}, {19, 27}, {28, 36}, {37, 45}, {46, 54},
+                              {55, 63}, {64, 72}, {73, 81}, {82, 91}, {92, 101}};
+    for (const auto& group : idle)
+        all.push_back({Style::kIdle, group[0], group[1]});
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, BalanceTest, ::testing::ValuesIn(Balances()),
+                         [](const ::testing::TestParamInfo<Balance>& info) {
+                             return std::string(StyleName(info.param.mStyle)) + "From" +
+                                    std::to_string(info.param.mFirst) + "To" + std::to_string(info.param.mLast);
+                         });
 
 } // namespace
 } // namespace App
