@@ -175,6 +175,42 @@ TEST_F(ContentLevelsTest, EveryLevelKeepsThePlayRules)
     EXPECT_LT(levels[20].mObstacles[0].mKind, 3u);
 }
 
+// A carrot finishes every running ring, so carrots alone must never win a level: a level has at
+// most one carrot in the time it lasts (its timetable's cycle spans the time limit, so the entry
+// is not armed again), and only where a ring waits behind the running ones for the carrot to
+// start. Level 61, four rings with one waiting, has its carrot.
+TEST_F(ContentLevelsTest, ACarrotComesOnceAndOnlyWhereARingWaits)
+{
+    Array<LevelData> levels;
+    ASSERT_EQ(Load(mBytes, levels), kLevels);
+    UInt32 withCarrot = 0;
+    for (UInt32 i = 1; i < kLevels; ++i) {
+        SCOPED_TRACE("level " + std::to_string(i));
+        const LevelData& level = levels[i];
+        UInt32 carrots = 0;
+        for (const TimetableEntry& entry : level.mWeaponSupplies)
+            carrots += entry.mKind == 3 ? 1 : 0;
+        if (carrots == 0)
+            continue;
+        ++withCarrot;
+        EXPECT_EQ(carrots, 1u);
+        EXPECT_GT(level.mCarrots.GetCount(), 0) << "a carrot with no place";
+        EXPECT_GT(level.mLevelProps[3], 0.0f) << "no time limit to end the attempt";
+        EXPECT_TRUE(level.mCycleCount == 1 || level.mCycleDuration >= level.mLevelProps[3])
+            << "a second carrot within the time limit";
+        Bool waits = false;
+        for (const CourseRecord& course : level.mCourses)
+            waits = waits || (course.mStartTrigger != 0 && course.mSecondTrigger != 0);
+        EXPECT_TRUE(waits) << "the carrot finishes every ring";
+    }
+    EXPECT_GT(withCarrot, 0u);
+    UInt32 carrots61 = 0;
+    for (const TimetableEntry& entry : levels[61].mWeaponSupplies)
+        carrots61 += entry.mKind == 3 ? 1 : 0;
+    EXPECT_EQ(carrots61, 1u);
+    EXPECT_EQ(levels[61].mCourses.GetCount(), 4);
+}
+
 // The header's size field made to match a shortened file, as a writer that was cut off mid-file
 // leaves it when it wrote the size last.
 std::vector<UInt8> CutAt(const std::vector<UInt8>& bytes, size_t size)

@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -49,8 +51,25 @@ public:
     {
         kWon,
         kLost,
-        kStuck, // neither within the frame limit, or a frame failed
+        kStuck,   // neither within the frame limit, or a frame failed
+        kStopped, // the caller's stop condition held first
     };
+
+    // How the player plays. kAim aims every shot and takes every weapon, the airstrike too when
+    // asked; kHuman aims within a person's limits (a click at most every kHumanClickInterval of
+    // game time, every shot off by up to kHumanAimError either way) and leaves carrots and the
+    // airstrike alone. The others never aim: kAirstrikeOnly clicks the airstrike whenever its
+    // button shows and no salvo runs, kCarrotsOnly clicks every carrot, kIdle does nothing.
+    enum class Style
+    {
+        kAim,
+        kHuman,
+        kAirstrikeOnly,
+        kCarrotsOnly,
+        kIdle,
+    };
+    static constexpr Double kHumanClickInterval = 0.3;
+    static constexpr Float kHumanAimError = 1.0f * 3.14159265f / 180.0f;
 
     // The play states the player waits for (the game state's play state).
     static constexpr UInt32 kStartSign = 2;
@@ -59,6 +78,14 @@ public:
     static constexpr UInt32 kWon = 12;
 
     AutoPlayer(GameHarness& harness, std::function<App::DrelLogic*()> logic) : mHarness(harness), mLogic(logic) {}
+
+    // The style, and the seed of the aim errors of kHuman.
+    void SetStyle(Style style, UInt32 seed = 0)
+    {
+        mStyle = style;
+        mAimErrors.seed(seed);
+    }
+    Style GetStyle() const { return mStyle; }
 
     App::DrelLogic* Logic() const { return mLogic(); }
     App::GameState* Game() const { return Logic()->GetContext()->GetGameState(); }
@@ -207,8 +234,9 @@ public:
         return Game()->GetPlayState() > kStartSign || Fail("the level-start sign takes no click");
     }
 
-    // Plays the running level until it is won or lost, for at most the game seconds given.
-    Outcome PlayLevel(Double seconds)
+    // Plays the running level until it is won or lost, for at most the game seconds given; with
+    // a stop condition, until that holds in play.
+    Outcome PlayLevel(Double seconds, const std::function<Bool()>& stop = {})
     {
         const UInt32 limit = UInt32(seconds / mHarness.mFrameSeconds);
         const UInt32 start = mFrames;
@@ -216,6 +244,8 @@ public:
             const UInt32 state = Game()->GetPlayState();
             if (state >= kWon && state <= 14)
                 return Outcome::kWon;
+            if (stop && state >= 4 && state <= 7 && stop())
+                return Outcome::kStopped;
             if (state >= 8 && state <= kFailedSign) {
                 App::CourseHandler* courses = Field()->GetCourseHandler();
                 for (UInt32 c = 0; c < courses->GetCourseCount(); ++c) {
@@ -248,18 +278,27 @@ public:
     {
         App::PlayerProcessor* player = Player();
         const UInt32 state = Game()->GetPlayState();
+        switch (mStyle) {
+        case Style::kIdle:
+            return Frame();
+        case Style::kAirstrikeOnly:
+            return state == 5 && IsAirstrikeOffered() ? ClickAirstrike() : Frame();
+        case Style::kCarrotsOnly:
+            if (App::Weapon* carrot = StandingWeapon(true, true); carrot != nullptr && state == 5) {
+                ++mWeaponsTaken;
+                return ClickWorld(carrot->GetPosition().x, carrot->GetPosition().y);
+            }
+            return Frame();
+        default:
+            break;
+        }
         if (state == 6 || state == 7 || (state == 5 && player->IsTutorialShowing()))
             return Tutorial();
         if (state != 5 || !IsLauncherReady())
             return Frame();
-        if (mFireAirstrike && IsAirstrikeOffered()) {
+        if (mFireAirstrike && mStyle == Style::kAim && IsAirstrikeOffered()) {
             mFireAirstrike = false;
-            Float x = 0.0f;
-            Float y = 0.0f;
-            if (!ScenePosition("/stage_game", mHarness.Find("/stage_game/airstrike/button_airstrike"), x, y))
-                return Frame();
-            ++mAirstrikeClicks;
-            return ClickWorld(x, y);
+            return ClickAirstrike();
         }
         // A weapon on the field is taken first, a carrot at once; one in the launcher goes to the
         // chain nearest its end.
@@ -267,10 +306,9 @@ public:
             Math::Vector<Float> target;
             if (!FrontAnimal(target))
                 return Frame();
-            ++mShots;
-            return ClickWorld(target.x, target.y);
+            return Shoot(target.x, target.y);
         }
-        if (App::Weapon* weapon = StandingWeapon()) {
+        if (App::Weapon* weapon = StandingWeapon(mStyle == Style::kAim)) {
             ++mWeaponsTaken;
             return ClickWorld(weapon->GetPosition().x, weapon->GetPosition().y);
         }
@@ -278,10 +316,8 @@ public:
             return Frame();
         // A bee on its way to the launcher is shot down first.
         Math::Vector<Float> bee;
-        if (ThreateningBee(bee)) {
-            ++mShots;
-            return ClickWorld(bee.x, bee.y);
-        }
+        if (ThreateningBee(bee))
+            return Shoot(bee.x, bee.y);
         const SInt32 loaded = player->GetLoadedAnimal()->GetKind();
         const SInt32 next = player->GetNextAnimal() != nullptr ? player->GetNextAnimal()->GetKind() : -1;
         const Aim withLoaded = ChooseAim(loaded);
@@ -293,13 +329,9 @@ public:
         }
         mSwapsInARow = 0;
         Aim aim = withLoaded;
-        if (!aim.mFound) {
-            // Nothing to aim at with either: away from every chain, toward the top of the screen.
-            const Math::Vector<Float>& launcher = player->GetLauncherPosition();
-            aim = {true, 0, launcher.x, launcher.y + 300.0f};
-        }
-        ++mShots;
-        return ClickWorld(aim.mX, aim.mY);
+        if (!aim.mFound)
+            aim = FreeShot();
+        return Shoot(aim.mX, aim.mY);
     }
 
     // The question about the online list, when it is asked: cancelled at its corner.
@@ -369,12 +401,19 @@ public:
 
     // Plays the level from its start sign until it is won, replaying it after each loss; the
     // tries it took, 0 when it was not won within the tries.
+    // The level's shots and seconds of play over all its tries are left in mLevelShots and
+    // mLevelSeconds.
     UInt32 WinLevel(UInt32 tries, Double seconds)
     {
+        const UInt32 shots = mShots;
+        mLevelShots = 0;
+        mLevelSeconds = 0.0;
         for (UInt32 attempt = 1; attempt <= tries; ++attempt) {
             if (!StartFromSign())
                 return 0;
             const Outcome outcome = PlayLevel(seconds);
+            mLevelShots = mShots - shots;
+            mLevelSeconds += Game()->GetRunTime();
             if (outcome == Outcome::kWon)
                 return attempt;
             std::printf("level %u lost (try %u) after %.0f s of play, %u shots, %u swaps, %u weapons\n",
@@ -412,8 +451,33 @@ public:
     UInt32 mSwaps = 0;
     UInt32 mWeaponsTaken = 0;
     UInt32 mAirstrikeClicks = 0;
-    // Set to fire the airstrike at the first chance.
+    // Set to fire the airstrike at the first chance (kAim only).
     Bool mFireAirstrike = false;
+    // The last level's figures from WinLevel.
+    UInt32 mLevelShots = 0;
+    Double mLevelSeconds = 0.0;
+
+    // Whether the airstrike's button shows in play with no salvo running.
+    Bool IsAirstrikeOffered()
+    {
+        Graph::INode* button = mHarness.Find("/stage_game/airstrike/button_airstrike");
+        return button != nullptr && button->IsActiveAndVisible() && !Player()->IsAirstrikeRunning();
+    }
+    // A weapon standing on the field, not taken; a carrot only when asked for (carrotsOnly: only
+    // a carrot).
+    App::Weapon* StandingWeapon(Bool carrots, Bool carrotsOnly = false)
+    {
+        App::WeaponContainer* weapons = Field()->GetWeaponContainer();
+        for (UInt32 i = 0; i < weapons->GetUsedEnd(); ++i) {
+            App::Weapon* weapon = weapons->GetEntry(i);
+            const Bool carrot = weapon->GetKind() == App::Weapon::KindCarrot;
+            if (weapons->IsEntryUsed(i) && weapon != Player()->GetLoadedWeapon() && !weapon->WasTaken() &&
+                weapon->IsActive() && weapon->HitTest(weapon->GetPosition()) && (carrots || !carrot) &&
+                (carrot || !carrotsOnly))
+                return weapon;
+        }
+        return nullptr;
+    }
 
 private:
     struct Aim
@@ -439,6 +503,14 @@ private:
     // the score bar's height in the campaign.
     Bool ClickWorld(Float x, Float y)
     {
+        if (mStyle == Style::kHuman) {
+            // A person clicks at most so often: the click waits for its turn.
+            while (GetGameSeconds() - mLastClick < kHumanClickInterval - 1e-6) {
+                if (!Frame())
+                    return false;
+            }
+            mLastClick = GetGameSeconds();
+        }
         const Float offset = Game()->GetLevel() != 0 ? Game()->GetViewOffset() * 0.5f : 0.0f;
         // The player processor unprojects the pointer at the camera's own distance.
         auto* camera = mHarness.Find<Graph::ICamera>("/camera");
@@ -456,6 +528,32 @@ private:
         if (!mHarness.Pointer(InputAction::kMove, sx, sy))
             return false;
         return mHarness.Click(sx, sy);
+    }
+
+    // A shot at the point; a person's aim turns it about the launcher by up to the aim error.
+    Bool Shoot(Float x, Float y)
+    {
+        ++mShots;
+        if (mStyle == Style::kHuman) {
+            const Math::Vector<Float>& launcher = Player()->GetLauncherPosition();
+            const Double u = Double(mAimErrors()) / 4294967296.0;
+            const Float error = Float(2.0 * u - 1.0) * kHumanAimError;
+            const Float dx = x - launcher.x;
+            const Float dy = y - launcher.y;
+            x = launcher.x + dx * std::cos(error) - dy * std::sin(error);
+            y = launcher.y + dx * std::sin(error) + dy * std::cos(error);
+        }
+        return ClickWorld(x, y);
+    }
+
+    Bool ClickAirstrike()
+    {
+        Float x = 0.0f;
+        Float y = 0.0f;
+        if (!ScenePosition("/stage_game", mHarness.Find("/stage_game/airstrike/button_airstrike"), x, y))
+            return Frame();
+        ++mAirstrikeClicks;
+        return ClickWorld(x, y);
     }
 
     Bool Swap()
@@ -476,12 +574,6 @@ private:
                Field()->GetFlyingObjectHandler()->GetWeaponCount() == 0;
     }
 
-    Bool IsAirstrikeOffered()
-    {
-        Graph::INode* button = mHarness.Find("/stage_game/airstrike/button_airstrike");
-        return button != nullptr && button->IsActiveAndVisible() && !Player()->IsAirstrikeRunning();
-    }
-
     // The tutorial's hint: a click at its target, or on the weapon it points at.
     Bool Tutorial()
     {
@@ -492,18 +584,17 @@ private:
         if (mHintClicks++ % 4 != 0)
             return Frame();
         if (Game()->GetPlayState() == 7) {
-            if (App::Weapon* weapon = StandingWeapon())
+            if (App::Weapon* weapon = StandingWeapon(mStyle == Style::kAim))
                 return ClickWorld(weapon->GetPosition().x, weapon->GetPosition().y);
             return Frame();
         }
         const Math::Vector<Float>& launcher = player->GetLauncherPosition();
         const Math::Vector<Float>& target = player->GetTutorialTarget();
-        ++mShots;
-        return ClickWorld(launcher.x + target.x, launcher.y + target.y);
+        return Shoot(launcher.x + target.x, launcher.y + target.y);
     }
 
     // The running chains' animals, each with its neighbours in its segment (animals of two
-    // segments do not touch) or null at a segment's end.
+    // segments do not touch) or null at a segment's end, and the free arc of its course.
     template <typename Visit>
     void ForEachAnimal(Visit visit)
     {
@@ -519,7 +610,7 @@ private:
                     if (const App::Animal* animal = segment->GetAnimal(i))
                         visit(animal, i > 0 ? segment->GetAnimal(i - 1) : nullptr,
                               i + 1 < count ? segment->GetAnimal(i + 1) : nullptr, segment, i,
-                              course->CountAnimals());
+                              course->GetGap());
                 }
             }
         }
@@ -545,8 +636,10 @@ private:
         };
         Bool blocked = false;
         ForEachAnimal([&](const App::Animal* animal, const App::Animal*, const App::Animal*, const App::CourseSegment*,
-                          SInt32, UInt32) {
-            if (!blocked && animal != target && animal != a && animal != b && near(animal->mPosition, 40.0f))
+                          SInt32, Float) {
+            // A shot is caught by any animal it passes within two radii of.
+            if (!blocked && animal != target && animal != a && animal != b &&
+                near(animal->mPosition, 2.0f * animal->mRadius - 2.0f))
                 blocked = true;
         });
         auto& rocks = Field()->GetObstacleContainer()->GetRocks();
@@ -557,13 +650,36 @@ private:
         return blocked;
     }
 
+    // Nothing to aim at with either: a shot that passes no animal on its way off the screen,
+    // nearest upward (a ring may stand there too).
+    Aim FreeShot()
+    {
+        const Math::Vector<Float>& launcher = Player()->GetLauncherPosition();
+        // Not a click on the airstrike's button, which fires instead.
+        Float bx = 1e6f;
+        Float by = 1e6f;
+        ScenePosition("/stage_game", mHarness.Find("/stage_game/airstrike/button_airstrike"), bx, by);
+        for (SInt32 k = 0; k < 36; ++k) {
+            const Float angle = (90.0f + Float((k % 2 != 0 ? -1 : 1) * ((k + 1) / 2) * 10)) * 3.14159265f / 180.0f;
+            const Math::Vector<Float> far(launcher.x + 1500.0f * std::cos(angle), launcher.y + 1500.0f * std::sin(angle),
+                                          0.0f, 1.0f);
+            const Float x = launcher.x + 200.0f * std::cos(angle);
+            const Float y = launcher.y + 200.0f * std::sin(angle);
+            if (std::fabs(x - bx) > 100.0f || std::fabs(y - by) > 100.0f) {
+                if (!IsBlocked(far, nullptr, nullptr, nullptr))
+                    return {true, 0, x, y};
+            }
+        }
+        return {true, 0, launcher.x, launcher.y + 200.0f};
+    }
+
     // The best place for a shot of the kind: the longest run of its colour that the shot reaches
     // unhindered (a run of two is cleared by it); else an animal of its colour.
     Aim ChooseAim(SInt32 kind)
     {
         Aim best;
         ForEachAnimal([&](const App::Animal* animal, const App::Animal* before, const App::Animal* after,
-                          const App::CourseSegment* segment, SInt32 index, UInt32 onCourse) {
+                          const App::CourseSegment* segment, SInt32 index, Float gap) {
             if (!App::Animal::IsMatchableKind(animal->mKind))
                 return;
             const SInt32 colour = animal->mKind;
@@ -581,21 +697,27 @@ private:
             for (SInt32 i = index + 1; i < segment->GetCount() && same(segment->GetAnimal(i)); ++i)
                 ++run;
             // A fuller course closes its ring sooner: its runs come first, but a run of two
-            // elsewhere still beats a single here.
-            const SInt32 value = run * 1000 + SInt32(onCourse) * 40 + (same(before) && same(after) ? 20 : 0);
-            if (value <= best.mValue || IsBlocked(animal->mPosition, animal, before, after))
+            // elsewhere still beats a single here; a single, which adds an animal, goes where
+            // there is most room.
+            const SInt32 urgency = SInt32(std::max(0.0f, 1500.0f - gap) / 2.0f);
+            const SInt32 value =
+                run * 1000 + (run >= 2 ? urgency : -urgency) + (same(before) && same(after) ? 20 : 0);
+            // A neighbour of another colour on the way catches the shot and makes no run.
+            if (value <= best.mValue ||
+                IsBlocked(animal->mPosition, animal, same(before) ? before : nullptr, same(after) ? after : nullptr))
                 return;
             best = {true, value, animal->mPosition.x, animal->mPosition.y};
         });
         return best;
     }
 
+
     // The animal in the longest segment, in its middle: where a weapon takes most.
     Bool FrontAnimal(Math::Vector<Float>& position)
     {
         SInt32 best = -1;
         ForEachAnimal([&](const App::Animal* animal, const App::Animal*, const App::Animal*,
-                          const App::CourseSegment* segment, SInt32 index, UInt32) {
+                          const App::CourseSegment* segment, SInt32 index, Float) {
             const SInt32 value = segment->GetCount() * 100 - std::abs(segment->GetCount() / 2 - index);
             if (value > best && !IsBlocked(animal->mPosition, animal, nullptr, nullptr)) {
                 best = value;
@@ -603,18 +725,6 @@ private:
             }
         });
         return best >= 0;
-    }
-
-    App::Weapon* StandingWeapon()
-    {
-        App::WeaponContainer* weapons = Field()->GetWeaponContainer();
-        for (UInt32 i = 0; i < weapons->GetUsedEnd(); ++i) {
-            App::Weapon* weapon = weapons->GetEntry(i);
-            if (weapons->IsEntryUsed(i) && weapon != Player()->GetLoadedWeapon() && !weapon->WasTaken() &&
-                weapon->IsActive() && weapon->HitTest(weapon->GetPosition()))
-                return weapon;
-        }
-        return nullptr;
     }
 
     // A living bee within reach of the launcher.
@@ -642,6 +752,9 @@ private:
     const System::Time mStart = GameHarness::Now();
     UInt32 mSwapsInARow = 0;
     UInt32 mHintClicks = 0;
+    Style mStyle = Style::kAim;
+    std::mt19937 mAimErrors;
+    Double mLastClick = -1.0;
 };
 
 } // namespace Testing

@@ -5,15 +5,19 @@
 The zen level comes first, then 101 campaign levels in ten chapters of ten and a finale. The
 difficulty grows with the level: more courses, longer and faster chains, more colours, fly-ins
 from level 5 on, weapons from level 5, flying obstacles from level 15 and rocks from level 40;
-each chapter's tenth level is a notch harder. Clouds and snow follow the scenery. Levels 1 and
-10 are the tutorials and are laid out by hand: level 1's ring sits around the launcher with one
-pair of each colour the tutorial hands out, at the angles its four hints point to.
+each chapter's tenth level is a notch harder. From level 53 one carrot a level comes late, as a
+rescue: it finishes the running rings and starts the one that waits behind them. Clouds and
+snow follow the scenery. Levels 1 and 10 are the tutorials and are laid out by hand: level 1's
+ring sits around the launcher with one pair of each colour the tutorial hands out, at the
+angles its four hints point to.
 
 Every chain is built so that the level can be won: every colour on a course is a colour the
 launcher brings, a list never holds more than 64 animals, a chain leaves more than a third of
-its course free, all chains with their 20 spare animals each stay far within the animal
-pool, and no bee's lane runs into the launcher. Star times come from the number of animals and
-the chain speed.
+its course free and room for the animals a ring takes before a player can thin it, all chains
+with their 20 spare animals each stay far within the animal pool, and no bee's lane runs into
+the launcher. And none is won without aiming: a ring around the launcher, which every rocket of
+a salvo meets, has its chain in two parts, the second waiting for the first. Star times come
+from the number of animals and the chain speed.
 
 The chunk list is text: one chunk a line, its tag, a space and its payload in hex. Nothing
 random is left to the run: every draw comes from a generator seeded by the level number.
@@ -49,6 +53,14 @@ CHAPTER_BACKGROUNDS = ["bg_grass", "bg_autumn", "bg_beach", "bg_ice", "bg_grass"
                        "bg_ice", "bg_grass", "bg_autumn", "bg_ice"]
 # Weapon kinds in the order levels introduce them (the timetable takes kinds 0-7).
 WEAPON_ORDER = [4, 0, 1, 5, 2, 6, 3, 7]
+CARROT = 3
+# Every weapon kind a level has comes once in each cycle of its timetable, 14 to 24 s in.
+WEAPON_CYCLE = 30.0
+WEAPON_WINDOW = (14.0, 24.0)
+# A carrot finishes every running ring, so it is a rescue, never the way to win: one carrot an
+# attempt, late in it, and only in levels where a ring waits for another to be cleared, which the
+# carrot then starts and leaves to the player.
+CARROT_WINDOW = (45.0, 60.0)
 
 
 def f32(value):
@@ -191,6 +203,11 @@ LAYOUTS = {
 }
 
 
+def surrounds(centre, a, b, point):
+    """Whether the point lies inside the course's ellipse."""
+    return ((point[0] - centre[0]) / a) ** 2 + ((point[1] - centre[1]) / b) ** 2 < 1.0
+
+
 def place_assets(rng, level, count):
     assets = []
     for _ in range(count):
@@ -246,8 +263,20 @@ def tutorial_level_1():
     return level
 
 
-# Levels whose rings closed before play could thin them: their chains start shorter.
-SHORTER_CHAINS = {31: 0.8}
+# A ring closes when its free arc is filled: by the fly-ins, which all go to the first ring, and
+# by the player's shots that make no run. So every ring keeps room for ROOM_FOR_MISSES animals
+# beyond its chain, and the first ring also for the fly-ins that arrive while a player thins its
+# chain at THINNING_PACE seconds an animal; a chain that leaves less room starts shorter.
+ROOM_FOR_MISSES = 6.5
+THINNING_PACE = 0.5
+
+
+def room_needed(index, length, interval):
+    """The animals a ring must still take before it closes, for a chain of the length."""
+    room = ROOM_FOR_MISSES
+    if index == 0 and interval:
+        room += length * THINNING_PACE / interval
+    return room
 
 
 def campaign_level(number):
@@ -266,11 +295,21 @@ def campaign_level(number):
     colour_count = min(8, 4 + int(round(4 * difficulty)))
     palette = rng.sample(COLOURS, colour_count)
     speed = 15.0 + 45.0 * difficulty
-    fill = (0.32 + 0.25 * difficulty) * SHORTER_CHAINS.get(number, 1.0)
+    fill = 0.32 + 0.25 * difficulty
+    interval = round(11.0 - 6.0 * difficulty, 2) if number >= 5 else 0.0
     total = 0
     for index, (centre, a, b) in enumerate(layout):
-        length = max(5, int(fill * circumference(a, b) / ANIMAL_SPACING))
+        capacity = circumference(a, b) / ANIMAL_SPACING
+        length = max(5, int(fill * capacity))
         length = min(length, LIST_LIMIT - 2)
+        # The key and the lock take room too.
+        while length > 5 and capacity - (length + 2) < room_needed(index, length, interval):
+            length -= 1
+        # Every rocket of a salvo meets a ring around the launcher: its chain comes in two parts,
+        # the second waiting on the same course for the first to be cleared.
+        around = surrounds(centre, a, b, level.launcher)
+        if around:
+            length = max(5, (length + 1) // 2)
         chain = random_chain(rng, palette, length)
         spin = 0.0
         if number >= 25 and rng.random() < 0.4:
@@ -281,19 +320,34 @@ def campaign_level(number):
         level.courses.append(Course(centre, a, b, chain, start=rng.uniform(0.0, 2 * math.pi),
                                     speed=direction * speed, spin=spin, trigger=trigger))
         total += len(chain)
+        if around:
+            second = random_chain(rng, palette, length)
+            level.courses.append(Course(centre, a, b, second, start=rng.uniform(0.0, 2 * math.pi),
+                                        speed=direction * speed, spin=spin, trigger=len(level.courses)))
+            total += len(second)
     set_kind_weights(level, palette, joker=1 if number >= 60 else 0)
 
     if number >= 5:
-        level.flyins = (round(11.0 - 6.0 * difficulty, 2), 1)
+        level.flyins = (interval, 1)
         level.flight_speed = (400.0 + 200.0 * difficulty, 500.0 + 300.0 * difficulty)
+    level.star_times = star_times(total, speed)
     if number >= 5:
         kinds = WEAPON_ORDER[:min(len(WEAPON_ORDER), 1 + (number - 5) // 8)]
         lx, ly = level.launcher
         places = [(rng.choice((1, 2, 3)), lx + x, ly + y) for x, y in ((-180.0, 100.0), (200.0, 120.0),
                                                                        (-260.0, -160.0), (260.0, -170.0))]
-        entries = [(kind, 14.0, 24.0) for kind in kinds]
-        level.weapons = (places, entries, 30.0, -1)
-        level.carrots = [(lx - 120.0, ly - 200.0, 0.0), (lx + 120.0, ly + 220.0, 0.0)]
+        weapons = [kind for kind in kinds if kind != CARROT]
+        if CARROT in kinds and any(course.trigger for course in level.courses):
+            # The timetable's cycle spans the whole attempt, so its one carrot entry comes once;
+            # the other weapons keep their 30-second rhythm within it.
+            slots = math.ceil(level.star_times[3] / WEAPON_CYCLE)
+            entries = [(kind, WEAPON_WINDOW[0] + WEAPON_CYCLE * slot, WEAPON_WINDOW[1] + WEAPON_CYCLE * slot)
+                       for slot in range(slots) for kind in weapons]
+            entries.append((CARROT,) + CARROT_WINDOW)
+            level.weapons = (places, entries, WEAPON_CYCLE * slots, -1)
+            level.carrots = [(lx - 120.0, ly - 200.0, 0.0), (lx + 120.0, ly + 220.0, 0.0)]
+        else:
+            level.weapons = (places, [(kind,) + WEAPON_WINDOW for kind in weapons], WEAPON_CYCLE, -1)
 
     background = CHAPTER_BACKGROUNDS[chapter]
     level.background = background
@@ -315,8 +369,6 @@ def campaign_level(number):
         for k in range(1 + int(2 * difficulty)):
             corner = ((-600.0, 300.0), (600.0, 300.0), (-600.0, -330.0))[k]
             level.obstacles.append((0.0, 3 + k % 2, corner[0], corner[1], 0.0, 0.0, 0))
-
-    level.star_times = star_times(total, speed)
     return level
 
 
@@ -367,9 +419,18 @@ def check(level):
             raise ValueError(f"{where}: a chain of {len(course.chain)} animals")
         if len(course.chain) * ANIMAL_SPACING > 0.7 * circumference(course.a, course.b):
             raise ValueError(f"{where}: a chain too long for its course")
+        if circumference(course.a, course.b) / ANIMAL_SPACING - len(course.chain) < ROOM_FOR_MISSES:
+            raise ValueError(f"{where}: a ring closes before a player can thin it")
         needed += len(course.chain) + 20
     if needed > ANIMAL_POOL * 3 // 4:
         raise ValueError(f"{where}: {needed} animals needed at the start")
+    if not level.zen and level.number != 1:
+        # The tutorial's ring waits at its hints; every other ring around the launcher that runs
+        # from the start, which a salvo clears at once, has a chain waiting behind it.
+        for number, course in enumerate(level.courses, 1):
+            around = surrounds(course.centre, course.a, course.b, level.launcher)
+            if course.trigger == 0 and around and not any(other.trigger == number for other in level.courses):
+                raise ValueError(f"{where}: one salvo clears the ring around the launcher")
     if len(level.assets) > ASSET_LIMIT:
         raise ValueError(f"{where}: {len(level.assets)} assets")
     if not level.zen and not (0 < level.star_times[0] < level.star_times[1] < level.star_times[2] <
@@ -383,6 +444,18 @@ def check(level):
             raise ValueError(f"{where}: a bee's lane at ({x:.0f}, {y:.0f}) runs into the launcher")
     if len(flying) > 20 or len(level.obstacles) - len(flying) > 10:
         raise ValueError(f"{where}: more obstacles than the pools hold")
+    if level.weapons:
+        _, entries, cycle, cycles = level.weapons
+        carrots = [entry for entry in entries if entry[0] == CARROT]
+        # A carrot finishes every running ring: carrots alone must not win the level.
+        if len(carrots) > 1:
+            raise ValueError(f"{where}: {len(carrots)} carrots a cycle")
+        if carrots and cycles != 1 and cycle < level.star_times[3]:
+            raise ValueError(f"{where}: a second carrot comes within the time limit")
+        if carrots and not any(course.trigger for course in level.courses):
+            raise ValueError(f"{where}: a carrot finishes every ring")
+        if carrots and not level.carrots:
+            raise ValueError(f"{where}: a carrot with no place")
 
 
 def chunk_lines(levels):

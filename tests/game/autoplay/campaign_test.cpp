@@ -1,7 +1,10 @@
-// The campaign played through by the automatic player over the game's own data: each group of
-// levels starts from a player whose earlier levels are won, enters its first level through the
-// menu, the map and the chooser, and goes on with the finished sign's next button, replaying a
-// lost level. Every win is stored in the player data, and the game started again reads it back.
+// The campaign played through by the automatic player within a person's limits (a click at most
+// every 0.3 s, every shot off by up to a degree, carrots and the airstrike left alone) over the
+// game's own data: each group of levels starts from a player whose earlier levels are won,
+// enters its first level through the menu, the map and the chooser, and goes on with the
+// finished sign's next button, replaying a lost level. Every win is stored in the player data,
+// and the game started again reads it back. Each group leaves its figures per level beside
+// ctest's log and draws the campaign's curve from every group's figures found there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +16,7 @@
 #include "game/game_state.h"
 #include "game/player_data.h"
 #include "tests/game/autoplay/autoplay_fixture.h"
+#include "tests/game/autoplay/campaign_report.h"
 #include "tests/support/auto_player.h"
 
 namespace Vorn {
@@ -25,7 +29,11 @@ struct Group
 {
     UInt32 mFirst;
     UInt32 mLast;
+    UInt32 mSeed; // 0, 1 or 2: the play's draws and the aim errors
 };
+
+// Three seeds a group: how hard a level is may not rest on one seed's draws.
+constexpr UInt32 kSeeds = 3;
 
 struct Result
 {
@@ -43,12 +51,21 @@ class CampaignTest : public Testing::AutoplayFixture, public ::testing::WithPara
 TEST_P(CampaignTest, EveryLevelIsWonAndItsResultKept)
 {
     const Group group = GetParam();
-    ASSERT_TRUE(StartBefore(group.mFirst, 7000 + group.mFirst));
+    const UInt32 seed = 7000 + 1000 * group.mSeed + group.mFirst;
+    ASSERT_TRUE(StartBefore(group.mFirst, seed));
     Testing::AutoPlayer player(mHarness, [this] { return Logic(); });
+    player.SetStyle(Testing::AutoPlayer::Style::kHuman, seed);
     ASSERT_TRUE(player.EnterLevelFromMenu(group.mFirst));
     std::vector<Result> results;
+    std::vector<Testing::LevelFigures> figures;
+    const std::string prefix = "autoplay_campaign_seed" + std::to_string(group.mSeed) + "_";
+    const std::string name = prefix + std::to_string(group.mFirst) + "_" + std::to_string(group.mLast);
     for (UInt32 level = group.mFirst; level <= group.mLast; ++level) {
         const UInt32 tries = player.WinLevel(kTries, 600.0);
+        std::printf("autoplay: level %u: %u tries, %u shots, %.1f s of play\n", level, tries, player.mLevelShots,
+                    player.mLevelSeconds);
+        figures.push_back({level, tries, player.mLevelShots, player.mLevelSeconds});
+        EXPECT_TRUE(Testing::WriteFigures(Testing::ReportFolder() / (name + ".txt"), figures));
         ASSERT_NE(tries, 0u) << "level " << level << " not won in " << kTries << " tries";
         ASSERT_EQ(Game()->GetLevel(), level);
         // The win as the game counted it, before the next level starts a new run.
@@ -83,16 +100,32 @@ TEST_P(CampaignTest, EveryLevelIsWonAndItsResultKept)
     for (size_t i = 0; i < results.size() && i < 3 && results[i].mTries > 1; ++i)
         most += " " + std::to_string(results[i].mLevel) + " (" + std::to_string(results[i].mTries) + " tries)";
     // The wall time of a group is ctest's to report.
-    std::printf("autoplay: levels %u to %u won; most tries:%s; %.0f s of game time\n", group.mFirst, group.mLast,
-                most.empty() ? " none" : most.c_str(), gameSeconds);
+    std::printf("autoplay: levels %u to %u won with seed %u; most tries:%s; %.0f s of game time\n", group.mFirst,
+                group.mLast, group.mSeed, most.empty() ? " none" : most.c_str(), gameSeconds);
+    // The curve of the seed's groups whose figures are there so far; the last group to end draws
+    // it whole.
+    const std::filesystem::path curve = Testing::ReportFolder() / (prefix + "curve.png");
+    EXPECT_TRUE(Testing::DrawCurve(curve, Testing::ReadFigures(Testing::ReportFolder(), prefix), 101, kTries));
+    std::printf("autoplay: the campaign's curve is in %s\n", std::filesystem::absolute(curve).string().c_str());
     ExpectNoLogLines();
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, CampaignTest,
-                         ::testing::Values(Group{1, 25}, Group{26, 38}, Group{39, 50}, Group{51, 63}, Group{64, 75},
-                                           Group{76, 84}, Group{85, 92}, Group{93, 101}),
+std::vector<Group> Groups()
+{
+    const UInt32 groups[][2] = {{1, 25},  {26, 38}, {39, 50}, {51, 60}, {61, 68},
+                                {69, 76}, {77, 84}, {85, 92}, {93, 101}};
+    std::vector<Group> all;
+    for (UInt32 seed = 0; seed < kSeeds; ++seed) {
+        for (const auto& group : groups)
+            all.push_back({group[0], group[1], seed});
+    }
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, CampaignTest, ::testing::ValuesIn(Groups()),
                          [](const ::testing::TestParamInfo<Group>& info) {
-                             return "From" + std::to_string(info.param.mFirst) + "To" + std::to_string(info.param.mLast);
+                             return "From" + std::to_string(info.param.mFirst) + "To" + std::to_string(info.param.mLast) +
+                                    "Seed" + std::to_string(info.param.mSeed);
                          });
 
 } // namespace
