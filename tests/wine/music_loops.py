@@ -2,11 +2,14 @@
 
 The piece's opening, decoded from the built package's Ogg file, is looked for in the capture by
 its loudness envelope (1 ms blocks): first coarsely (10 ms blocks) over the whole stretch, then
-finely around the best place, and then one piece's length after each start found. A loop without
+finely around the best place, and then one piece's length after each start found. Each start is
+then placed by the waveform itself, which other sounds over the opening (a jingle, a voice) move
+far less than they move the envelope. A loop without
 a seam starts again exactly one length after its previous start (within 10 ms), and around each
 loop point no 10 ms window falls below a tenth of the loudness of the two seconds around it."""
 import array
 import math
+import operator
 import os
 import subprocess
 import sys
@@ -30,6 +33,10 @@ AROUND = 1.0
 # Windows checked on each side of a loop point.
 CHECKED = 0.1
 QUIET_SHARE = 0.1
+# The waveform is compared at this rate, over this much of the opening, this far around a start.
+WAVE_RATE = 11025
+WAVE_SECONDS = 0.5
+WAVE_SEARCH = 0.03
 
 
 def read_wave(path):
@@ -73,6 +80,14 @@ def decode_ogg(path):
         decoded = os.path.join(folder, "piece.wav")
         subprocess.run(["oggdec", "-Q", "-o", decoded, path], check=True)
         return read_wave(decoded)
+
+
+def decimated(samples, rate):
+    """The samples at WAVE_RATE, each the mean of the samples it stands for."""
+    factor = rate // WAVE_RATE
+    if factor * WAVE_RATE != rate:
+        raise ValueError("a rate of %d Hz is no multiple of %d Hz" % (rate, WAVE_RATE))
+    return [sum(samples[k:k + factor]) / factor for k in range(0, len(samples) - factor + 1, factor)]
 
 
 def envelope(samples, rate, block, smoothing=1):
@@ -137,6 +152,7 @@ class Piece:
         opening = samples[:int(OPENING_SECONDS * rate)]
         self.fine = envelope(opening[:int(FINE_SECONDS * rate)], rate, 0.001, FINE_SMOOTHING)
         self.coarse = envelope(opening, rate, 0.010)
+        self.wave = decimated(opening[:int(WAVE_SECONDS * rate)], rate)
 
 
 class Capture:
@@ -171,7 +187,27 @@ class Capture:
                     continue
                 place, steps = there / 1000.0, 1
                 found.append((value, place))
-        return sorted(found, key=lambda item: item[1])
+        return sorted(((value, self.place_by_wave(piece, at)) for value, at in found), key=lambda item: item[1])
+
+    def place_by_wave(self, piece, at):
+        """The start near at (seconds in the stretch) where the capture's waveform best matches
+        the piece's opening (normalised cross-correlation); at itself when the stretch is short."""
+        reference = piece.wave
+        first = int(round((at - WAVE_SEARCH) * self.rate))
+        last = int(round((at + WAVE_SEARCH + WAVE_SECONDS) * self.rate))
+        if first < 0 or last > len(self.samples):
+            return at
+        signal = decimated(self.samples[first:last], self.rate)
+        n = len(reference)
+        energy = sum(v * v for v in signal[:n])
+        best_value, best_lag = -2.0, 0
+        for lag in range(len(signal) - n + 1):
+            if lag > 0:
+                energy += signal[lag + n - 1] ** 2 - signal[lag - 1] ** 2
+            value = sum(map(operator.mul, reference, signal[lag:lag + n])) / math.sqrt(max(energy, 1e-12))
+            if value > best_value:
+                best_value, best_lag = value, lag
+        return first / self.rate + best_lag / WAVE_RATE
 
     def window_levels(self, at, half):
         """RMS of each 10 ms window from at - half to at + half (seconds in the stretch)."""
