@@ -191,7 +191,9 @@ class Capture:
 
     def place_by_wave(self, piece, at):
         """The start near at (seconds in the stretch) where the capture's waveform best matches
-        the piece's opening (normalised cross-correlation); at itself when the stretch is short."""
+        the piece's opening (cross-correlation, not normalised: a loud sound over the opening
+        would pull a normalised one to where less of it overlaps); at itself when the stretch is
+        short."""
         reference = piece.wave
         first = int(round((at - WAVE_SEARCH) * self.rate))
         last = int(round((at + WAVE_SEARCH + WAVE_SECONDS) * self.rate))
@@ -199,14 +201,8 @@ class Capture:
             return at
         signal = decimated(self.samples[first:last], self.rate)
         n = len(reference)
-        energy = sum(v * v for v in signal[:n])
-        best_value, best_lag = -2.0, 0
-        for lag in range(len(signal) - n + 1):
-            if lag > 0:
-                energy += signal[lag + n - 1] ** 2 - signal[lag - 1] ** 2
-            value = sum(map(operator.mul, reference, signal[lag:lag + n])) / math.sqrt(max(energy, 1e-12))
-            if value > best_value:
-                best_value, best_lag = value, lag
+        lags = range(len(signal) - n + 1)
+        best_lag = max(lags, key=lambda lag: sum(map(operator.mul, reference, signal[lag:lag + n])))
         return first / self.rate + best_lag / WAVE_RATE
 
     def window_levels(self, at, half):
