@@ -527,8 +527,9 @@ class Driver(GamePlay):
         heard = []
         for name in names:
             piece = music_loops.Piece(name, os.path.join(self.arguments.music, "snd_%s.ogg" % name))
-            heard.append((len(capture.starts(piece)), name, piece))
-        count, name, piece = max(heard, key=lambda item: item[0])
+            found = capture.starts(piece)
+            heard.append((len(found), max([value for value, _ in found], default=0.0), name, piece))
+        _, _, name, piece = max(heard, key=lambda item: item[:2])
         starts, problems = music_loops.check(capture, piece)
         offset = start / float(capture.rate)
         say("%s: %s starts at %s s of the capture (its length %.3f s)" %

@@ -1,58 +1,50 @@
 """Where a piece of music starts over in a sound capture, and whether it does so without a seam.
 
 The piece's opening, decoded from the built package's Ogg file, is looked for in the capture by
-its loudness envelope (1 ms blocks): first coarsely (10 ms blocks) over the whole stretch, then
-finely around the best place, and then one piece's length after each start found. Each start is
-then placed by the waveform itself, which other sounds over the opening (a jingle, a voice) move
-far less than they move the envelope. A loop without
-a seam starts again exactly one length after its previous start (within 10 ms), and around each
-loop point no 10 ms window falls below a tenth of the loudness of the two seconds around it."""
-import array
-import math
-import operator
+its waveform (normalised cross-correlation at the piece's own rate). Other sounds over the music
+(the chain rolling, a jingle, a voice) lower the match but do not move it, and the bars a piece
+repeats match far less than its true start. The best place found is one start; the others are
+looked for one piece's length on from each start found, and back likewise. A loop without a seam
+starts again exactly one length after its previous start (within 10 ms), and around each loop
+point no 10 ms window falls below a tenth of the loudness of the two seconds around it."""
 import os
 import subprocess
-import sys
 import tempfile
 import wave
 
+import numpy
 from PIL import Image, ImageDraw
 
-# The opening looked for (coarsely, then the start of it finely), and how far around the expected
-# place a start is looked for.
-OPENING_SECONDS = 5.0
-FINE_SECONDS = 2.0
-SEARCH_SECONDS = 0.15
-# A start counts where the envelopes agree this well (Pearson correlation).
-FOUND = 0.8
+# The opening compared, and how far around the expected place a further start is looked for.
+OPENING_SECONDS = 2.0
+SEARCH_SECONDS = 0.1
+# The best place counts as a start where the waveforms agree this well; a repeated bar of the
+# shipped pieces agrees about 0.8. A further start, looked for only where one is due, counts
+# above KEPT: below it the start is drowned by other sounds and passed over.
+FOUND = 0.88
+KEPT = 0.5
 SPACING_TOLERANCE = 0.010
-# The fine envelope's window, in 1 ms blocks.
-FINE_SMOOTHING = 8
 WINDOW = 0.010
 AROUND = 1.0
 # Windows checked on each side of a loop point.
 CHECKED = 0.1
 QUIET_SHARE = 0.1
-# The waveform is compared at this rate, over this much of the opening, this far around a start.
-WAVE_RATE = 11025
-WAVE_SECONDS = 0.5
-WAVE_SEARCH = 0.03
+
+
+def pcm16(data):
+    return numpy.frombuffer(data[:len(data) // 2 * 2], dtype="<i2").astype(numpy.float64) / 32768.0
 
 
 def read_wave(path):
-    """(rate, samples as floats of the first channel) of a 16-bit WAV file."""
+    """(rate, samples of the first channel) of a 16-bit WAV file."""
     with wave.open(path, "rb") as source:
         rate, channels = source.getframerate(), source.getnchannels()
-        data = array.array("h")
-        data.frombytes(source.readframes(source.getnframes()))
-    if sys.byteorder != "little":
-        data.byteswap()
-    return rate, [v / 32768.0 for v in data[::channels]]
+        return rate, pcm16(source.readframes(source.getnframes()))[::channels]
 
 
 def read_capture(path, start, end):
-    """(rate, samples as floats) from sample start to sample end of a 16-bit mono WAV file that
-    may still be growing: its sizes are not trusted, the samples run from the "data" chunk on."""
+    """(rate, samples) from sample start to sample end of a 16-bit mono WAV file that may still be
+    growing: its sizes are not trusted, the samples run from the "data" chunk on."""
     with open(path, "rb") as source:
         head = source.read(4096)
         if head[:4] != b"RIFF" or head[8:12] != b"WAVE":
@@ -68,11 +60,7 @@ def read_capture(path, start, end):
         else:
             raise OSError("%s has no data chunk" % path)
         source.seek(at + 8 + 2 * start)
-        data = array.array("h")
-        data.frombytes(source.read(2 * (end - start)) if end is not None else source.read())
-    if sys.byteorder != "little":
-        data.byteswap()
-    return rate, [v / 32768.0 for v in data]
+        return rate, pcm16(source.read(2 * (end - start)) if end is not None else source.read())
 
 
 def decode_ogg(path):
@@ -82,128 +70,73 @@ def decode_ogg(path):
         return read_wave(decoded)
 
 
-def decimated(samples, rate):
-    """The samples at WAVE_RATE, each the mean of the samples it stands for."""
-    factor = rate // WAVE_RATE
-    if factor * WAVE_RATE != rate:
-        raise ValueError("a rate of %d Hz is no multiple of %d Hz" % (rate, WAVE_RATE))
-    return [sum(samples[k:k + factor]) / factor for k in range(0, len(samples) - factor + 1, factor)]
+def resampled(samples, rate, to):
+    """The samples at rate to: each the mean of those it stands for where rate is a multiple of
+    it, else read off linearly."""
+    if rate == to:
+        return samples
+    if rate % to == 0:
+        factor = rate // to
+        return samples[:len(samples) // factor * factor].reshape(-1, factor).mean(axis=1)
+    count = int(len(samples) * to / rate)
+    return numpy.interp(numpy.arange(count) * (rate / to), numpy.arange(len(samples)), samples)
 
 
-def envelope(samples, rate, block, smoothing=1):
-    """The RMS of each block of the seconds given, each over that many blocks from it on: a
-    window some blocks wide keeps a bass's single periods out of a fine envelope."""
-    step = block * rate
-    powers = []
-    k = 0
-    while True:
-        first = int(round(k * step))
-        last = int(round((k + 1) * step))
-        if last > len(samples):
-            break
-        part = samples[first:last]
-        powers.append(sum(v * v for v in part) / len(part))
-        k += 1
-    out = []
-    running = sum(powers[:smoothing])
-    for k in range(len(powers) - smoothing + 1):
-        out.append(math.sqrt(max(0.0, running) / smoothing))
-        if k + smoothing < len(powers):
-            running += powers[k + smoothing] - powers[k]
-    return out
-
-
-def correlation(reference, signal, at, stats):
-    """Pearson correlation of the reference with the signal from block at on."""
-    mean_r, norm_r = stats
+def matches(reference, signal):
+    """The normalised cross-correlation of the reference with the signal at each place."""
     n = len(reference)
-    part = signal[at:at + n]
-    if len(part) < n:
-        return -1.0
-    mean_s = sum(part) / n
-    top = sum((r - mean_r) * (s - mean_s) for r, s in zip(reference, part))
-    norm_s = math.sqrt(sum((s - mean_s) ** 2 for s in part))
-    return top / (norm_r * norm_s) if norm_r > 0 and norm_s > 0 else -1.0
-
-
-def stats_of(reference):
-    mean = sum(reference) / len(reference)
-    return mean, math.sqrt(sum((r - mean) ** 2 for r in reference))
-
-
-def best(reference, signal, first, last):
-    """(correlation, block) of the best place from block first to block last."""
-    stats = stats_of(reference)
-    found = (-1.0, first)
-    for at in range(max(0, first), min(last, len(signal) - len(reference)) + 1):
-        value = correlation(reference, signal, at, stats)
-        if value > found[0]:
-            found = (value, at)
-    return found
+    places = len(signal) - n + 1
+    if places <= 0:
+        return numpy.zeros(0)
+    size = 1 << int(len(signal) + n - 1).bit_length()
+    product = numpy.fft.rfft(signal, size) * numpy.conj(numpy.fft.rfft(reference, size))
+    top = numpy.fft.irfft(product, size)[:places]
+    power = numpy.concatenate(([0.0], numpy.cumsum(signal * signal)))
+    energy = numpy.sqrt(numpy.maximum(power[n:n + places] - power[:places], 0.0) * numpy.dot(reference, reference))
+    return numpy.where(energy > 0.0, top / numpy.maximum(energy, 1e-12), 0.0)
 
 
 class Piece:
-    """A piece of music as built: its length and its opening's envelopes."""
+    """A piece of music as built: its rate, length and opening."""
 
     def __init__(self, name, path):
         self.name = name
-        rate, samples = decode_ogg(path)
-        self.length = len(samples) / rate
-        opening = samples[:int(OPENING_SECONDS * rate)]
-        self.fine = envelope(opening[:int(FINE_SECONDS * rate)], rate, 0.001, FINE_SMOOTHING)
-        self.coarse = envelope(opening, rate, 0.010)
-        self.wave = decimated(opening[:int(WAVE_SECONDS * rate)], rate)
+        self.rate, samples = decode_ogg(path)
+        self.length = len(samples) / self.rate
+        self.opening = samples[:int(OPENING_SECONDS * self.rate)]
 
 
 class Capture:
-    """A stretch of a capture file (44.1 kHz, 16-bit mono) and its envelopes."""
+    """A stretch of a capture file (16-bit mono)."""
 
     def __init__(self, path, start, end):
         self.rate, self.samples = read_capture(path, start, end)
         self.start = start
-        self.fine = envelope(self.samples, self.rate, 0.001, FINE_SMOOTHING)
-        self.coarse = envelope(self.samples, self.rate, 0.010)
 
     def starts(self, piece):
-        """(correlation, seconds from the stretch's start) of each start of the piece, in order:
-        the best place first found, then one length on from each start found, and one length
-        back likewise. A start drowned by other sounds is passed over: the next is looked for a
-        length further."""
-        value, at = best(piece.coarse, self.coarse, 0, len(self.coarse))
-        if value < FOUND:
+        """(match, seconds from the stretch's start) of each start of the piece, in order: the best
+        place first, then one length on from each start found, and one length back likewise. A
+        start drowned by other sounds is passed over: the next is looked for a length further."""
+        found = matches(piece.opening, resampled(self.samples, self.rate, piece.rate))
+        if len(found) == 0 or found.max() < FOUND:
             return []
-        value, fine = best(piece.fine, self.fine, at * 10 - 20, at * 10 + 20)
-        found = [(value, fine / 1000.0)]
-        span = int(SEARCH_SECONDS * 1000)
+        best = int(found.argmax())
+        starts = [(float(found[best]), best)]
+        span = int(SEARCH_SECONDS * piece.rate)
+        length = piece.length * piece.rate
         for direction in (1, -1):
-            place, steps = fine / 1000.0, 1
+            place, steps = best, 1
             while True:
-                expected = int(round((place + direction * steps * piece.length) * 1000.0))
-                if expected - span < 0 or expected + span + len(piece.fine) > len(self.fine):
+                expected = int(round(place + direction * steps * length))
+                if expected - span < 0 or expected + span >= len(found):
                     break
-                value, there = best(piece.fine, self.fine, expected - span, expected + span)
-                if value < FOUND:
+                there = expected - span + int(found[expected - span:expected + span + 1].argmax())
+                if found[there] < KEPT:
                     steps += 1
                     continue
-                place, steps = there / 1000.0, 1
-                found.append((value, place))
-        return sorted(((value, self.place_by_wave(piece, at)) for value, at in found), key=lambda item: item[1])
-
-    def place_by_wave(self, piece, at):
-        """The start near at (seconds in the stretch) where the capture's waveform best matches
-        the piece's opening (cross-correlation, not normalised: a loud sound over the opening
-        would pull a normalised one to where less of it overlaps); at itself when the stretch is
-        short."""
-        reference = piece.wave
-        first = int(round((at - WAVE_SEARCH) * self.rate))
-        last = int(round((at + WAVE_SEARCH + WAVE_SECONDS) * self.rate))
-        if first < 0 or last > len(self.samples):
-            return at
-        signal = decimated(self.samples[first:last], self.rate)
-        n = len(reference)
-        lags = range(len(signal) - n + 1)
-        best_lag = max(lags, key=lambda lag: sum(map(operator.mul, reference, signal[lag:lag + n])))
-        return first / self.rate + best_lag / WAVE_RATE
+                place, steps = there, 1
+                starts.append((float(found[there]), there))
+        return sorted(((value, at / piece.rate) for value, at in starts), key=lambda item: item[1])
 
     def window_levels(self, at, half):
         """RMS of each 10 ms window from at - half to at + half (seconds in the stretch)."""
@@ -211,19 +144,18 @@ class Capture:
         first = int((at - half) * self.rate)
         levels = []
         for k in range(int(2 * half / WINDOW)):
-            part = self.samples[first + k * width:first + (k + 1) * width]
-            levels.append(math.sqrt(sum(v * v for v in part) / len(part)) if part else 0.0)
+            part = self.samples[max(0, first + k * width):max(0, first + (k + 1) * width)]
+            levels.append(float(numpy.sqrt(numpy.mean(part * part))) if len(part) else 0.0)
         return levels
 
     def level(self, at, half):
-        part = self.samples[max(0, int((at - half) * self.rate)):int((at + half) * self.rate)]
-        return math.sqrt(sum(v * v for v in part) / len(part)) if part else 0.0
+        part = self.samples[max(0, int((at - half) * self.rate)):max(0, int((at + half) * self.rate))]
+        return float(numpy.sqrt(numpy.mean(part * part))) if len(part) else 0.0
 
 
 def check(capture, piece):
     """(starts in seconds from the stretch's start, problems) of the piece's loops."""
-    found = capture.starts(piece)
-    starts = [at for _, at in found]
+    starts = [at for _, at in capture.starts(piece)]
     problems = []
     if len(starts) < 2:
         problems.append("%s: %d start(s) found in the capture, no loop point" % (piece.name, len(starts)))
@@ -253,14 +185,15 @@ def picture(capture, piece, at, path, title):
     per = count / width
     middle = 110
     for column in range(width):
-        part = capture.samples[first + int(column * per):first + int((column + 1) * per)] or [0.0]
-        draw.line([(column, middle - max(part) * 100), (column, middle - min(part) * 100)], fill=(110, 190, 255))
+        part = capture.samples[max(0, first + int(column * per)):max(0, first + int((column + 1) * per))]
+        high, low = (float(part.max()), float(part.min())) if len(part) else (0.0, 0.0)
+        draw.line([(column, middle - high * 100), (column, middle - low * 100)], fill=(110, 190, 255))
     levels = capture.window_levels(at, half)
     around = capture.level(at, AROUND)
     bottom, scale = height - 30, 3.0
 
     def y_of(level):
-        db = 20.0 * math.log10(level) if level > 0 else -60.0
+        db = 20.0 * numpy.log10(level) if level > 0 else -60.0
         return bottom - (max(-60.0, db) + 60.0) * scale
 
     bar = width / len(levels)

@@ -1,9 +1,10 @@
 // The balance of every campaign level over the game's own data, played through the real game
 // flow by players that never aim: one that only clicks the airstrike whenever its button shows
 // and no salvo runs (holding no stored rockets), one that only clicks carrots, and one that does
-// nothing. None of them may win a level; the one that does nothing must lose each. A player's
-// level ends as soon as nothing it may still do can change its end: then it leaves by the pause
-// sign, a lost level by the failed sign, to the map and the next level.
+// nothing. None of them may win a level; the one that does nothing must lose each but level 10,
+// whose first hint holds play until its hambone is taken. A player's level ends as soon as
+// nothing it may still do can change its end: then it leaves by the pause sign, a lost level by
+// the failed sign, to the map and the next level.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -62,24 +63,28 @@ protected:
         return next < limit;
     }
 
-    // Whether a tutorial's hint has waited for a click for a while: the tutorial levels stand
-    // still until they get it, so a player that never aims neither wins nor loses them.
-    Bool HintWaits(Testing::AutoPlayer& player)
+    // Whether a tutorial's hint has held the level's clock still for a while: level 10's first
+    // hint stops play until the hambone is taken, so a player that never aims neither wins nor
+    // loses it. Level 1's hints let the clock run, and that level is lost at its time limit.
+    Bool HintHoldsPlay(Testing::AutoPlayer& player)
     {
-        if (!player.Player()->IsTutorialShowing()) {
+        const Float runTime = Game()->GetRunTime();
+        if (!player.Player()->IsTutorialShowing() || runTime != mHintRunTime) {
             mHintSince = -1.0;
+            mHintRunTime = runTime;
             return false;
         }
         if (mHintSince < 0.0)
             mHintSince = player.GetGameSeconds();
-        return player.GetGameSeconds() - mHintSince > kHintWait;
+        mHeldAtHint = player.GetGameSeconds() - mHintSince > kHintWait;
+        return mHeldAtHint;
     }
 
     // Whether what the player may still do can change the level's end, with the airstrike clicks
     // it made before the level.
     Bool OutOfMoves(Testing::AutoPlayer& player, Style style, UInt32 clicksBefore)
     {
-        if (HintWaits(player))
+        if (HintHoldsPlay(player))
             return true;
         switch (style) {
         case Style::kAirstrikeOnly:
@@ -98,6 +103,8 @@ protected:
 
     static constexpr Double kHintWait = 20.0;
     Double mHintSince = -1.0;
+    Float mHintRunTime = -1.0f;
+    Bool mHeldAtHint = false;
 
     Bool IsShown(const char* path)
     {
@@ -135,12 +142,14 @@ TEST_P(BalanceTest, NoLevelIsWonWithoutAiming)
         // Past the time limit a level collapses; a minute more is more than that takes.
         const Double seconds = Game()->GetFourthStarTime() > 0.0f ? Game()->GetFourthStarTime() + 60.0 : 900.0;
         mHintSince = -1.0;
+        mHintRunTime = -1.0f;
+        mHeldAtHint = false;
         const Outcome outcome = player.PlayLevel(seconds, [&] { return OutOfMoves(player, balance.mStyle, airstrikes); });
-        const Bool atHint = outcome == Outcome::kStopped && player.Player()->IsTutorialShowing();
+        const Bool atHint = outcome == Outcome::kStopped && mHeldAtHint;
         std::printf("balance: %s level %u: %s after %.0f s of play, %u clicks\n", StyleName(balance.mStyle), level,
                     outcome == Outcome::kWon    ? "won"
                     : outcome == Outcome::kLost ? "lost"
-                    : atHint                    ? "waits at a tutorial hint"
+                    : atHint                    ? "held at a tutorial hint"
                                                 : "out of moves",
                     Game()->GetRunTime(), player.mAirstrikeClicks + player.mWeaponsTaken - clicks);
         EXPECT_NE(outcome, Outcome::kWon) << "level " << level << " won without aiming";
@@ -159,8 +168,8 @@ TEST_P(BalanceTest, NoLevelIsWonWithoutAiming)
             ASSERT_TRUE(mHarness.FramesUntil([&] { return Game()->GetPlayState() == 14; }, 2000));
             ASSERT_TRUE(player.ClickSign("mm_sign_finished/button_back",
                                          [&] { return player.IsRunning(Logic()->GetStageMap()); }));
-        } else if (atHint) {
-            // A waiting hint holds the pause button too: the game started again goes on.
+        } else if (player.Player()->IsTutorialShowing()) {
+            // A showing hint holds the pause button too: the game started again goes on.
             ASSERT_TRUE(Restart());
             ASSERT_TRUE(player.EnterLevelFromMenu(level + 1));
             continue;
