@@ -21,7 +21,11 @@ class AutoplayFixture : public ContentFixture
 protected:
     static constexpr UInt32 kShippedLevels = 102;
 
-    void TearDown() override { App::ClearPlaySeed(); }
+    void TearDown() override
+    {
+        App::ClearPlaySeed();
+        ContentFixture::TearDown();
+    }
 
     App::GameState* Game() { return Logic()->GetContext()->GetGameState(); }
 

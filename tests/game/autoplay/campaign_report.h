@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -114,7 +115,8 @@ public:
         image.width = png_uint_32(mWidth);
         image.height = png_uint_32(mHeight);
         image.format = PNG_FORMAT_RGBA;
-        const std::filesystem::path part = file.string() + ".part";
+        // Groups of one seed end at about the same time: each writes its own part file.
+        const std::filesystem::path part = file.string() + "." + std::to_string(std::random_device{}()) + ".part";
         if (!png_image_write_to_file(&image, part.string().c_str(), 0, mPixels.data(), 0, nullptr))
             return false;
         std::error_code error;
