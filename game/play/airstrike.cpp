@@ -98,9 +98,17 @@ UInt32 PlayerProcessor::PickAirstrikePlace(const Array<Math::Vector<Float>>& pla
     return 0;
 }
 
+UInt32 PlayerProcessor::GetStoredSalvosLeft() const
+{
+    // Zen has no stakes: the stored rockets are kept for the campaign.
+    if (mGameState->GetLevel() == 0 || mStoredRocketsUsed >= StoredRocketsPerAttempt)
+        return 0;
+    return std::min(mGameState->GetRockets(), StoredRocketsPerAttempt - mStoredRocketsUsed);
+}
+
 UInt32 PlayerProcessor::GetSalvosLeft() const
 {
-    return (mLevelSalvoUsed ? 0u : 1u) + mGameState->GetRockets();
+    return (mLevelSalvoUsed ? 0u : 1u) + GetStoredSalvosLeft();
 }
 
 Bool PlayerProcessor::IsAirstrikeOffered() const
@@ -116,10 +124,11 @@ Bool PlayerProcessor::FireAirstrike()
         mLevelSalvoUsed = StartAirstrike();
         return mLevelSalvoUsed;
     }
-    if (mGameState->GetRockets() == 0 || !StartAirstrike())
+    if (GetStoredSalvosLeft() == 0 || !StartAirstrike())
         return false;
     // The counter is spent even when the file cannot be written; the salvo flies either way.
     mGameState->UseRocket();
+    ++mStoredRocketsUsed;
     return true;
 }
 

@@ -17,6 +17,7 @@
 #include "game/play/play_field.h"
 #include "game/play/play_seed.h"
 #include "game/play/flying_object.h"
+#include "game/play/obstacle.h"
 #include "game/play/weapon.h"
 #include "graph/display_text.h"
 #include "graph/input/button.h"
@@ -88,10 +89,12 @@ PlayerProcessor::PlayerProcessor(Logic::IFactory* factory, Playfield* playfield,
       mRocketsLeft(0),
       mRocketAngle(0.0f),
       mLevelSalvoUsed(false),
+      mStoredRocketsUsed(0),
       mShownSalvos(~0u),
       mRocketsLeftOffset(0.0f, 0.0f, 0.0f, 0.0f),
       mTutorialDimmed(false),
       mAwaitingRelease(false),
+      mPrimaryDown(false),
       mSelector(playfield->GetAnimalContainer()),
       mRng()
 {
@@ -201,6 +204,7 @@ void PlayerProcessor::Reset()
     mRocketTimer = 0.0f;
     mRocketsLeft = 0;
     mLevelSalvoUsed = false;
+    mStoredRocketsUsed = 0;
     mTutorialDimmed = false;
     mAwaitingRelease = false;
     if (mAirstrikeEvents.IsValid()) {
@@ -296,9 +300,11 @@ void PlayerProcessor::UpdateSlowMotion(Float dt)
 Bool PlayerProcessor::ReadPointer(Logic::IState* state, Pointer& pointer)
 {
     Logic::IDeviceHandler* devices = state->GetDeviceHandler();
-    pointer.mPrimary = pointer.mSecondary = pointer.mThird = pointer.mAtLauncher = false;
-    if (devices == nullptr)
+    pointer.mPrimary = pointer.mPressed = pointer.mSecondary = pointer.mThird = pointer.mAtLauncher = false;
+    if (devices == nullptr) {
+        mPrimaryDown = false;
         return false;
+    }
     Float x = 0.0f;
     Float y = 0.0f;
     Bool touchDown = false;
@@ -328,6 +334,8 @@ Bool PlayerProcessor::ReadPointer(Logic::IState* state, Pointer& pointer)
                                        -mLauncherPosition.z, world.w - mLauncherPosition.w);
 
     pointer.mPrimary = devices->IsMouseButtonDown(Enums::MouseButton::LEFT) || touchDown;
+    pointer.mPressed = pointer.mPrimary && !mPrimaryDown;
+    mPrimaryDown = pointer.mPrimary;
     pointer.mSecondary = devices->IsMouseButtonDown(Enums::MouseButton::RIGHT);
     pointer.mThird = devices->IsMouseButtonDown(Enums::MouseButton::MIDDLE);
     Float wheelX = 0.0f;
@@ -372,7 +380,33 @@ Bool PlayerProcessor::IsOnAirstrikeButton(const Pointer& pointer) const
         return false;
     const Math::Vector<Float> button = Translation(mAirstrikeButtonTransform);
     return std::fabs(pointer.mWorld.x - button.x) < AirstrikeButtonReach &&
-           std::fabs(pointer.mWorld.y - button.y) < AirstrikeButtonReach;
+           std::fabs(pointer.mWorld.y - button.y) < AirstrikeButtonReach && !IsTargetAt(pointer.mWorld);
+}
+
+Bool PlayerProcessor::IsTargetAt(const Math::Vector<Float>& point) const
+{
+    if (mWeapons != nullptr && mWeapons->FindWeaponAt(point) != nullptr)
+        return true;
+    if (ObstacleContainer* obstacles = mPlayfield->GetObstacleContainer()) {
+        GraphInstanceContainer<Obstacle>& bees = obstacles->GetObstacles();
+        for (UInt32 i = 0; i < bees.GetUsedEnd(); ++i) {
+            if (bees.IsEntryUsed(i) && bees.GetEntry(i)->IsNearTyped(point, 0.0f))
+                return true;
+        }
+    }
+    const CourseHandler* courses = mPlayfield->GetCourseHandler();
+    for (UInt32 i = 0; courses != nullptr && i < courses->GetCourseCount(); ++i) {
+        const CourseAnimator* course = courses->GetCourse(i);
+        const UInt32 count = course->CountAnimals();
+        for (UInt32 j = 0; j < count; ++j) {
+            const Math::Vector<Float>& at = course->GetAnimalAt(j)->GetPosition();
+            const Float dx = at.x - point.x;
+            const Float dy = at.y - point.y;
+            if (dx * dx + dy * dy < CourseAnimalReach * CourseAnimalReach)
+                return true;
+        }
+    }
+    return false;
 }
 
 void PlayerProcessor::UpdateAirstrikeButton()
@@ -423,7 +457,7 @@ Bool PlayerProcessor::IsOnPauseButton(const Pointer& pointer) const
         const Math::Vector<Float> button = Translation(*reference);
         if (std::fabs(pointer.mWorld.x - button.x) < PauseButtonReach &&
             std::fabs(pointer.mWorld.y - (button.y + barY)) < PauseButtonReach)
-            return true;
+            return !IsTargetAt(pointer.mWorld);
     }
     return false;
 }
@@ -450,15 +484,14 @@ Bool PlayerProcessor::DispatchPlayState(Logic::IState* state, Pointer& pointer, 
         } else {
             HandleTutorial(state);
         }
-        if (pointer.mPrimary) {
-            if (IsOnAirstrikeButton(pointer)) {
-                // The click belongs to the button and launches nothing.
-                pointer.mPrimary = pointer.mSecondary = pointer.mThird = pointer.mAtLauncher = false;
-                FireAirstrike();
-            } else if (IsOnPauseButton(pointer)) {
-                mGameState->SetPlayState(PlayPause);
-                return false;
-            }
+        if (pointer.mPressed && IsOnAirstrikeButton(pointer)) {
+            // The press belongs to the button until it is let go: it fires one salvo and
+            // launches nothing.
+            FireAirstrike();
+            mAwaitingRelease = true;
+        } else if (pointer.mPrimary && IsOnPauseButton(pointer)) {
+            mGameState->SetPlayState(PlayPause);
+            return false;
         }
         return true;
     case PlayWon:

@@ -51,6 +51,8 @@ public:
     static constexpr UInt32 RocketsPerSalvo = 16;
     static constexpr Float RocketInterval = 0.05f;
     static constexpr Float RocketSpeed = 700.0f;
+    // Beside its own salvo an attempt may spend this many of the stored rockets (none in zen).
+    static constexpr UInt32 StoredRocketsPerAttempt = 1;
     // Places the content offers for the airstrike button, first choice first.
     static constexpr UInt32 MaxAirstrikePlaces = 4;
     // How far a course's animals reach beyond its ellipse.
@@ -76,6 +78,8 @@ public:
         // World point minus launcher position.
         Math::Vector<Float> mAim{0.0f, 0.0f, 0.0f, 0.0f};
         Bool mPrimary = false;
+        // The primary button went down in this step.
+        Bool mPressed = false;
         Bool mSecondary = false;
         Bool mThird = false;
         Bool mAtLauncher = false;
@@ -119,13 +123,19 @@ public:
     // False while rockets of a salvo are left. Spends nothing: the button action does.
     Bool StartAirstrike();
     // The button action: nothing while a salvo runs; else the attempt's own salvo, or else one
-    // stored rocket of the game state. True when a salvo started.
+    // stored rocket of the game state within the attempt's share. True when a salvo started.
     Bool FireAirstrike();
-    // Salvos the player still holds: the attempt's own, if unused, and the stored rockets.
+    // Salvos the player still holds: the attempt's own, if unused, and the stored rockets the
+    // attempt may still spend.
     UInt32 GetSalvosLeft() const;
+    // Stored rockets this attempt may still spend: none in zen, else at most the attempt's share.
+    UInt32 GetStoredSalvosLeft() const;
     // The button shows in play while a salvo is held or one still runs.
     Bool IsAirstrikeOffered() const;
     Bool IsLevelSalvoUsed() const { return mLevelSalvoUsed; }
+    // Whether something the player may aim at or pick up lies under the point: an animal of a
+    // ring, a bee or a weapon standing on the field, each within its own reach.
+    Bool IsTargetAt(const Math::Vector<Float>& point) const;
     // Whether the button's hit box at the place comes within reach of the course's animals, at
     // any of its key frames and whatever way the ellipse has turned.
     static Bool AirstrikeBoxReaches(const Math::Vector<Float>& place, const CourseRecord& course);
@@ -181,6 +191,7 @@ private:
     void UpdatePointerImage();
     // The play-state dispatch of step 5; false when the step ends there.
     Bool DispatchPlayState(Logic::IState* state, Pointer& pointer, Float dt);
+    // A button takes a click only where no target lies under the pointer.
     Bool IsOnPauseButton(const Pointer& pointer) const;
     Bool IsOnAirstrikeButton(const Pointer& pointer) const;
     void SetAirstrikeButton(Bool enabled, Float alpha);
@@ -276,13 +287,18 @@ private:
     Float mRocketAngle;
     // Each attempt at a level brings one salvo of its own.
     Bool mLevelSalvoUsed;
+    // Stored rockets spent in this attempt.
+    UInt32 mStoredRocketsUsed;
     // The count last written to the rockets-left text.
     UInt32 mShownSalvos;
     // Where the count stands beside the button, as the content placed them.
     Math::Vector<Float> mRocketsLeftOffset;
     Bool mTutorialDimmed;
-    // Set when a press took a weapon; the shot handling waits until every button is up.
+    // Set when a press took a weapon or the airstrike button; the shot handling waits until
+    // every button is up.
     Bool mAwaitingRelease;
+    // The primary button was down in the last step.
+    Bool mPrimaryDown;
 
     Logic::Animation<Math::Vector<float>> mKickAnim;
     Logic::Animation<Math::Vector<float>> mNextHopAnim;

@@ -19,8 +19,10 @@
 #include "game/menu_processor.h"
 #include "game/play/course_animator.h"
 #include "game/play/course_handler.h"
+#include "game/play/course_processor.h"
 #include "game/play/flying_object.h"
 #include "game/play/level_data.h"
+#include "game/play/obstacle.h"
 #include "game/play/play_field.h"
 #include "game/play/play_seed.h"
 #include "game/play/player_processor.h"
@@ -64,6 +66,106 @@ Vector Translation(Graph::INode* node)
 {
     const Math::Matrix<float>& m = dynamic_cast<Graph::ITransform*>(node)->GetTransform();
     return Vector(m[12], m[13], 0.0f, 1.0f);
+}
+
+// A button's hit box: its centre and half its size each way.
+struct Box
+{
+    Vector mCentre;
+    Float mHalf;
+    // The point of the box nearest to p, kept a margin inside its edges.
+    Vector Nearest(const Vector& p, Float margin = 0.0f) const
+    {
+        const Float h = mHalf - margin;
+        return Vector(std::clamp(p.x, mCentre.x - h, mCentre.x + h), std::clamp(p.y, mCentre.y - h, mCentre.y + h),
+                      0.0f, 1.0f);
+    }
+    Float Gap(const Vector& p, Float margin = 0.0f) const
+    {
+        const Vector q = Nearest(p, margin);
+        return std::hypot(p.x - q.x, p.y - q.y);
+    }
+};
+
+// Something the player may aim at or pick up that can lie under a button's box on a level.
+struct UnderABox
+{
+    SInt32 mLevel;
+    std::string mWhat;
+    // The nearest it comes to the box.
+    Float mGap;
+};
+
+// Every ring, bee and weapon or carrot place of the levels that comes within its own reach of
+// the box the level gives the button: an animal 34 units, a bee 66 along its whole flight (from
+// its start, in its direction, until it reaches the launcher or has left the play area), a weapon
+// or carrot 90; with the nearest each comes to the box.
+std::vector<UnderABox> WhatLiesUnder(const std::function<Box(SInt32 level)>& boxOf, Float areaWidth, Float areaHeight)
+{
+    std::vector<UnderABox> found;
+    const Array<LevelData>& levels = ShippedLevels();
+    for (SInt32 n = 0; n < levels.GetCount(); ++n) {
+        const LevelData& level = levels[n];
+        const Box box = boxOf(n);
+        auto add = [&](const char* what, Float gap) {
+            for (UnderABox& seen : found) {
+                if (seen.mLevel == n && seen.mWhat == what) {
+                    seen.mGap = std::min(seen.mGap, gap);
+                    return;
+                }
+            }
+            found.push_back({n, what, gap});
+        };
+        for (SInt32 c = 0; c < level.mCourses.GetCount(); ++c) {
+            const CourseRecord& course = level.mCourses[c];
+            for (SInt32 k = 0; k < course.mPathPieces.GetCount(); ++k) {
+                const OptionalValue* v = course.mPathPieces[k].mValues;
+                const Bool turns = v[4].mSet && v[4].GetFloat() != 0.0f;
+                for (int turn = 0; turn < (turns ? 72 : 1); ++turn) {
+                    const Double phi = turns ? turn * Math::TwoPi / 72.0 : Double(course.mValue6);
+                    for (int step = 0; step < 720; ++step) {
+                        const Double t = step * Math::TwoPi / 720.0;
+                        const Double ex = v[2].GetFloat() * std::cos(t);
+                        const Double ey = v[3].GetFloat() * std::sin(t);
+                        const Vector p(Float(v[0].GetFloat() + ex * std::cos(phi) - ey * std::sin(phi)),
+                                       Float(v[1].GetFloat() + ex * std::sin(phi) + ey * std::cos(phi)), 0.0f, 1.0f);
+                        if (box.Gap(p) < PlayerProcessor::CourseAnimalReach)
+                            add("ring", box.Gap(p));
+                    }
+                }
+            }
+        }
+        for (SInt32 i = 0; i < level.mObstacles.GetCount(); ++i) {
+            const ObstacleEntry& bee = level.mObstacles[i];
+            if (bee.mKind > 2 || !(bee.mSpeed > 0.0f))
+                continue;
+            const Float dx = std::cos(bee.mAngle);
+            const Float dy = std::sin(bee.mAngle);
+            // As far as the bee flies before it reaches the launcher or the play area lets it go.
+            const Float end = CourseProcessor::kLauncherReach + Obstacle::HitReach;
+            for (Float s = 0.0f; s < 10000.0f; s += 2.0f) {
+                const Vector p(bee.mX + dx * s, bee.mY + dy * s, 0.0f, 1.0f);
+                if (std::hypot(p.x - level.mLauncherX, p.y - level.mLauncherY) < end)
+                    break;
+                if ((p.x + 160.0f < -areaWidth / 2.0f && dx < 0.0f) || (p.x - 160.0f > areaWidth / 2.0f && dx > 0.0f) ||
+                    (p.y + 160.0f < -areaHeight / 2.0f && dy < 0.0f) || (p.y - 160.0f > areaHeight / 2.0f && dy > 0.0f))
+                    break;
+                if (box.Gap(p) < Obstacle::HitReach)
+                    add("bee", box.Gap(p));
+            }
+        }
+        for (SInt32 i = 0; i < level.mWeaponPlacements.GetCount(); ++i) {
+            const Vector p(level.mWeaponPlacements[i].mX, level.mWeaponPlacements[i].mY, 0.0f, 1.0f);
+            if (box.Gap(p) < Weapon::TakeRadius)
+                add("weapon", box.Gap(p));
+        }
+        for (SInt32 i = 0; i < level.mCarrots.GetCount(); ++i) {
+            const Vector p(level.mCarrots[i].mX, level.mCarrots[i].mY, 0.0f, 1.0f);
+            if (box.Gap(p) < Weapon::TakeRadius)
+                add("carrot", box.Gap(p));
+        }
+    }
+    return found;
 }
 
 class PlayControlsContentTest : public Testing::ContentFixture
@@ -297,6 +399,48 @@ TEST_F(PlayControlsContentTest, EachAttemptBringsOneSalvoAndStoredRocketsAddMore
     EXPECT_EQ(SalvosLeftText(), "1");
 }
 
+// A press held on the button fires one salvo: held for two seconds, past the end of that salvo,
+// it fires no other and spends no stored rocket, and launches nothing. Of a bank of three, the
+// attempt may spend one beside its own salvo; then the button goes until the level is started
+// again.
+TEST_F(PlayControlsContentTest, AHeldPressFiresOneSalvoAndAnAttemptSpendsOneStoredRocket)
+{
+    ASSERT_TRUE(PlayLevel(5));
+    ASSERT_TRUE(Seconds(0.5));
+    ASSERT_EQ(Game()->GetRockets(), 0u);
+    ASSERT_TRUE(Game()->AddRockets(3));
+    ASSERT_TRUE(Seconds(0.1));
+    EXPECT_EQ(SalvosLeftText(), "2");
+
+    const Vector place = Translation(AirstrikeButton());
+    ASSERT_TRUE(Mouse(InputAction::kMove, place));
+    ASSERT_TRUE(Mouse(InputAction::kDown, place));
+    ASSERT_TRUE(Seconds(2.0));
+    EXPECT_TRUE(Player()->IsLevelSalvoUsed());
+    EXPECT_FALSE(Player()->IsAirstrikeRunning()) << "a second salvo";
+    EXPECT_EQ(Game()->GetRockets(), 3u) << "the held press spent stored rockets";
+    EXPECT_EQ(Game()->GetRun().GetCounter(PlayerProcessor::ShotCounter), 0u) << "the held press launched";
+    ASSERT_TRUE(Mouse(InputAction::kUp, place));
+    ASSERT_TRUE(Seconds(0.1));
+    EXPECT_EQ(SalvosLeftText(), "1");
+    EXPECT_EQ(Game()->GetRun().GetCounter(PlayerProcessor::ShotCounter), 0u) << "the release launched";
+
+    ASSERT_TRUE(ClickAirstrikeButton());
+    EXPECT_TRUE(Player()->IsAirstrikeRunning());
+    EXPECT_EQ(Game()->GetRockets(), 2u);
+    EXPECT_EQ(SalvosLeftText(), "0");
+    ASSERT_TRUE(PlayingUntil([&] { return !Player()->IsAirstrikeRunning(); }, 3.0));
+    ASSERT_TRUE(Seconds(0.1));
+    EXPECT_FALSE(AirstrikeButton()->IsActiveAndVisible()) << "a second stored rocket offered";
+    ASSERT_TRUE(ClickAt(place));
+    EXPECT_FALSE(Player()->IsAirstrikeRunning());
+    EXPECT_EQ(Game()->GetRockets(), 2u);
+
+    ASSERT_TRUE(Replay());
+    ASSERT_TRUE(Seconds(0.2));
+    EXPECT_EQ(SalvosLeftText(), "2");
+}
+
 // Level 1 taught by its hints: while a hint shows, the button is dimmed and a click on it fires
 // nothing. Its first three-star win earns one stored rocket; won again with three stars, none.
 TEST_F(PlayControlsContentTest, AFirstThreeStarWinEarnsARocketAndAHintDimsTheButton)
@@ -380,6 +524,151 @@ TEST_F(PlayControlsContentTest, NoRingOfAnyLevelReachesTheAirstrikeButton)
     EXPECT_EQ(at.x, places[SInt32(chosen[61])].x);
     EXPECT_EQ(at.y, places[SInt32(chosen[61])].y);
     EXPECT_TRUE(AirstrikeButton()->IsActiveAndVisible());
+}
+
+// Nothing the player may aim at or pick up loses a click to a button lying over it. Over every
+// level, each ring, bee flight and weapon or carrot place is set against the airstrike button's
+// box at the level's place and the pause button's box; of each kind that can lie under a box, the
+// level where it comes deepest is played until such a target is really there, and a click on it
+// within its reach and inside the box shoots at it or takes it: no salvo flies, no stored rocket
+// is spent, the game does not pause.
+TEST_F(PlayControlsContentTest, AClickOnATargetUnderAButtonGoesToTheTarget)
+{
+    // The score bar stands where play puts it.
+    ASSERT_TRUE(PlayLevel(2));
+    Array<Vector> places;
+    for (UInt32 i = 1; Graph::INode* place = mHarness.Find(("/stage_game/airstrike/place" + std::to_string(i)).c_str());
+         ++i)
+        places.Add(Translation(place));
+    ASSERT_GE(places.GetCount(), 2);
+    Graph::INode* pause = mHarness.Find("/stage_game/scorebar/bar/pause_button");
+    Graph::INode* bar = mHarness.Find("/stage_game/scorebar/position");
+    ASSERT_TRUE(pause != nullptr && bar != nullptr);
+    const Box pauseBox{Translation(pause) + Vector(0.0f, Translation(bar).y, 0.0f, 0.0f), PlayerProcessor::PauseButtonReach};
+    const Array<LevelData>& levels = ShippedLevels();
+    ASSERT_EQ(levels.GetCount(), 102);
+    auto airstrikeBox = [&](SInt32 n) {
+        Array<const CourseRecord*> records;
+        for (SInt32 c = 0; c < levels[n].mCourses.GetCount(); ++c)
+            records.Add(&levels[n].mCourses[c]);
+        return Box{places[SInt32(PlayerProcessor::PickAirstrikePlace(places, records))],
+                   PlayerProcessor::AirstrikeButtonReach};
+    };
+    const Float width = Game()->GetViewWidth();
+    const Float height = Game()->GetViewHeight();
+    ASSERT_GT(width, 0.0f);
+    struct Button
+    {
+        const char* mName;
+        std::function<Box(SInt32)> mBox;
+    };
+    const Button buttons[] = {{"airstrike", airstrikeBox}, {"pause", [&](SInt32) { return pauseBox; }}};
+
+    for (const Button& button : buttons) {
+        std::vector<UnderABox> found = WhatLiesUnder(button.mBox, width, height);
+        std::vector<std::string> tried;
+        for (const char* what : {"ring", "bee", "weapon", "carrot"}) {
+            std::string levelsFound;
+            for (const UnderABox& target : found)
+                levelsFound += target.mWhat == what ? " " + std::to_string(target.mLevel) : "";
+            if (!levelsFound.empty())
+                std::printf("under the %s button, a %s on levels%s\n", button.mName, what, levelsFound.c_str());
+        }
+        // Of each kind, the level where it comes deepest under the box.
+        std::stable_sort(found.begin(), found.end(),
+                         [](const UnderABox& a, const UnderABox& b) { return a.mGap < b.mGap; });
+        for (const UnderABox& target : found) {
+            if (std::find(tried.begin(), tried.end(), target.mWhat) != tried.end())
+                continue;
+            tried.push_back(target.mWhat);
+            SCOPED_TRACE(std::string("a ") + target.mWhat + " under the " + button.mName + " button on level " +
+                         std::to_string(target.mLevel));
+            const UInt32 level = UInt32(target.mLevel);
+            Game()->StartLevel(level);
+            ASSERT_TRUE(Replay());
+            ASSERT_TRUE(Game()->AddRockets(1));
+            const UInt32 rockets = Game()->GetRockets();
+            const Box box = button.mBox(target.mLevel);
+            // The target's reach and where the click goes: into the box, by a margin that the
+            // target's movement over the click's frames does not eat up.
+            const Float margin = 4.0f;
+            Float reach = 0.0f;
+            Vector at;
+            Weapon* standing = nullptr;
+            Float closest = 1e9f;
+            std::function<Bool()> there;
+            if (target.mWhat == "ring") {
+                reach = PlayerProcessor::CourseAnimalReach;
+                there = [&] {
+                    const CourseHandler* courses = Field()->GetCourseHandler();
+                    for (UInt32 c = 0; c < courses->GetCourseCount(); ++c) {
+                        const CourseAnimator* course = courses->GetCourse(c);
+                        for (UInt32 j = 0; j < course->CountAnimals(); ++j) {
+                            at = course->GetAnimalAt(j)->GetPosition();
+                            closest = std::min(closest, box.Gap(at));
+                            if (box.Gap(at, margin) < reach - 2.0f * margin)
+                                return true;
+                        }
+                    }
+                    return false;
+                };
+            } else if (target.mWhat == "bee") {
+                reach = Obstacle::HitReach;
+                there = [&] {
+                    auto& bees = Field()->GetObstacleContainer()->GetObstacles();
+                    for (UInt32 i = 0; i < bees.GetUsedEnd(); ++i) {
+                        at = bees.GetEntry(i)->GetPosition();
+                        closest = bees.IsEntryUsed(i) ? std::min(closest, box.Gap(at)) : closest;
+                        if (bees.IsEntryUsed(i) && bees.GetEntry(i)->IsAlive() &&
+                            box.Gap(at, margin) < reach - 2.0f * margin)
+                            return true;
+                    }
+                    return false;
+                };
+            } else {
+                reach = Weapon::TakeRadius;
+                there = [&] {
+                    WeaponContainer* weapons = Field()->GetWeaponContainer();
+                    for (UInt32 i = 0; i < weapons->GetUsedEnd(); ++i) {
+                        Weapon* weapon = weapons->GetEntry(i);
+                        at = weapon->GetPosition();
+                        if (weapons->IsEntryUsed(i) && !weapon->WasTaken() && weapon->IsActive() &&
+                            (weapon->GetKind() == Weapon::KindCarrot) == (target.mWhat == "carrot") &&
+                            box.Gap(at, margin) < reach - 2.0f * margin) {
+                            standing = weapon;
+                            return true;
+                        }
+                    }
+                    return false;
+                };
+            }
+            // A carrot comes to one of its level's places at random: the attempt is started again
+            // until it stands at the one under the box.
+            Bool arrived = false;
+            for (int attempt = 0; attempt < 6 && !arrived; ++attempt) {
+                arrived = PlayingUntil(there, 120.0);
+                if (!arrived) {
+                    Game()->StartLevel(level);
+                    ASSERT_TRUE(Replay());
+                }
+            }
+            ASSERT_TRUE(arrived) << "never came under the box, closest " << closest;
+            const UInt32 shots = Game()->GetRun().GetCounter(PlayerProcessor::ShotCounter);
+            const Vector click = box.Nearest(at, margin);
+            std::printf("clicking at (%.0f, %.0f) for a %s at (%.0f, %.0f) on level %u\n", click.x, click.y,
+                        target.mWhat.c_str(), at.x, at.y, level);
+            ASSERT_TRUE(ClickAt(click));
+            EXPECT_FALSE(Player()->IsLevelSalvoUsed());
+            EXPECT_EQ(RocketsFlying(), 0u);
+            EXPECT_EQ(Game()->GetRockets(), rockets);
+            EXPECT_TRUE(Game()->GetPlayState() != 17 && Game()->GetPlayState() != 18) << "paused";
+            if (target.mWhat == "ring" || target.mWhat == "bee") {
+                EXPECT_EQ(Game()->GetRun().GetCounter(PlayerProcessor::ShotCounter), shots + 1) << "not shot at";
+            } else {
+                EXPECT_TRUE(standing->WasTaken() || !standing->IsActive()) << "not taken";
+            }
+        }
+    }
 }
 
 // A weapon is picked up by a press on it; while the button stays down and the mouse moves, it

@@ -1,6 +1,7 @@
 // The balance of every campaign level over the game's own data, played through the real game
 // flow by players that never aim: one that only clicks the airstrike whenever its button shows
-// and no salvo runs (holding no stored rockets), one that only clicks carrots, and one that does
+// and no salvo runs (holding no stored rockets, or the fullest bank, of which an attempt may
+// spend one rocket beside its own salvo), one that only clicks carrots, and one that does
 // nothing. None of them may win a level; the one that does nothing must lose each but level 10,
 // whose first hint holds play until its hambone is taken. A player's level ends as soon as
 // nothing it may still do can change its end: then it leaves by the pause sign, a lost level by
@@ -15,6 +16,7 @@
 #include "game/game_state.h"
 #include "game/play/level_data.h"
 #include "game/play/level_handler.h"
+#include "game/play/player_processor.h"
 #include "game/play/weapon.h"
 #include "tests/game/autoplay/autoplay_fixture.h"
 #include "tests/support/auto_player.h"
@@ -31,6 +33,8 @@ struct Balance
     Style mStyle;
     UInt32 mFirst;
     UInt32 mLast;
+    // The player holds as many stored rockets as the bank takes.
+    Bool mFullBank = false;
 };
 
 class BalanceTest : public Testing::AutoplayFixture, public ::testing::WithParamInterface<Balance>
@@ -131,6 +135,10 @@ TEST_P(BalanceTest, NoLevelIsWonWithoutAiming)
     // Every level of the group is open; the earlier ones were won without rockets.
     ASSERT_TRUE(StartBefore(balance.mLast, 9000 + balance.mFirst));
     ASSERT_EQ(Game()->GetRockets(), 0u);
+    if (balance.mFullBank) {
+        Game()->AddRockets(0xFFFFFFFFu);
+        ASSERT_GT(Game()->GetRockets(), 1u);
+    }
     Testing::AutoPlayer player(mHarness, [this] { return Logic(); });
     player.SetStyle(balance.mStyle);
     ASSERT_TRUE(player.EnterLevelFromMenu(balance.mFirst));
@@ -139,6 +147,7 @@ TEST_P(BalanceTest, NoLevelIsWonWithoutAiming)
         ASSERT_TRUE(player.StartFromSign());
         const UInt32 clicks = player.mAirstrikeClicks + player.mWeaponsTaken;
         const UInt32 airstrikes = player.mAirstrikeClicks;
+        const UInt32 bank = Game()->GetRockets();
         // Past the time limit a level collapses; a minute more is more than that takes.
         const Double seconds = Game()->GetFourthStarTime() > 0.0f ? Game()->GetFourthStarTime() + 60.0 : 900.0;
         mHintSince = -1.0;
@@ -146,12 +155,17 @@ TEST_P(BalanceTest, NoLevelIsWonWithoutAiming)
         mHeldAtHint = false;
         const Outcome outcome = player.PlayLevel(seconds, [&] { return OutOfMoves(player, balance.mStyle, airstrikes); });
         const Bool atHint = outcome == Outcome::kStopped && mHeldAtHint;
-        std::printf("balance: %s level %u: %s after %.0f s of play, %u clicks\n", StyleName(balance.mStyle), level,
+        const UInt32 salvos = (player.Player()->IsLevelSalvoUsed() ? 1u : 0u) + bank - Game()->GetRockets();
+        std::printf("balance: %s%s level %u: %s after %.0f s of play, %u clicks, %u salvos\n",
+                    StyleName(balance.mStyle), balance.mFullBank ? " with a full bank" : "", level,
                     outcome == Outcome::kWon    ? "won"
                     : outcome == Outcome::kLost ? "lost"
                     : atHint                    ? "held at a tutorial hint"
                                                 : "out of moves",
-                    Game()->GetRunTime(), player.mAirstrikeClicks + player.mWeaponsTaken - clicks);
+                    Game()->GetRunTime(), player.mAirstrikeClicks + player.mWeaponsTaken - clicks, salvos);
+        if (balance.mFullBank) {
+            EXPECT_LE(salvos, 1u + PlayerProcessor::StoredRocketsPerAttempt) << "level " << level;
+        }
         EXPECT_NE(outcome, Outcome::kWon) << "level " << level << " won without aiming";
         if (balance.mStyle == Style::kIdle) {
             EXPECT_TRUE(outcome == Outcome::kLost || atHint) << "level " << level << " not lost when left alone";
@@ -188,6 +202,7 @@ TEST_P(BalanceTest, NoLevelIsWonWithoutAiming)
 std::vector<Balance> Balances()
 {
     std::vector<Balance> all = {{Style::kAirstrikeOnly, 1, 101},
+                                {Style::kAirstrikeOnly, 11, 101, true},
                                 {Style::kCarrotsOnly, 1, 64},
                                 {Style::kCarrotsOnly, 65, 82},
                                 {Style::kCarrotsOnly, 83, 101}};
@@ -200,7 +215,8 @@ std::vector<Balance> Balances()
 
 INSTANTIATE_TEST_SUITE_P(Levels, BalanceTest, ::testing::ValuesIn(Balances()),
                          [](const ::testing::TestParamInfo<Balance>& info) {
-                             return std::string(StyleName(info.param.mStyle)) + "From" +
+                             return std::string(StyleName(info.param.mStyle)) +
+                                    (info.param.mFullBank ? "WithAFullBank" : "") + "From" +
                                     std::to_string(info.param.mFirst) + "To" + std::to_string(info.param.mLast);
                          });
 

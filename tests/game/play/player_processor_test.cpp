@@ -224,6 +224,68 @@ TEST_F(PlayerProcessorTest, TheAirstrikeButtonFiresASalvoAndNeverTheLoadedAnimal
     EXPECT_FALSE(mPlayer.IsAirstrikeRunning());
 }
 
+// A press on the button's box goes to what lies under it when the player may aim at it or pick
+// it up: a bee is shot at, a weapon taken; only over nothing does the salvo fire.
+TEST_F(PlayerProcessorTest, ATargetUnderTheAirstrikeButtonTakesThePress)
+{
+    enum Under { kNothing, kBee, kWeapon };
+    for (const Under under : {kBee, kWeapon, kNothing}) {
+        SCOPED_TRACE(under);
+        mPlayer.Reset();
+        mWeapons.ReleaseAll();
+        mField.GetObstacleContainer()->Reset();
+        Game()->SetPlayState(5);
+        mDevices.mMouseDown = false;
+        Step(10); // loaded, and the tail after a reset has run out
+        Graph::INode* button = mScene->FindNode(String("/stage_game/airstrike/button_airstrike"));
+        button->SetActiveAndVisible(true);
+        button->RemoveReference();
+        Weapon* weapon = under == kWeapon ? PlaceWeapon(Weapon::KindHambone, 560.0f, 300.0f) : nullptr;
+        if (under == kBee) {
+            ASSERT_NE(mField.GetObstacleContainer()->AddObstacle(1, 580.0f, 280.0f, 0.0f, 0.0f, 0.0f, 5), nullptr);
+        }
+        const UInt32 shots = Game()->GetRun().GetCounter(PlayerProcessor::ShotCounter);
+        Point(540.0f, 270.0f, true);
+        Step();
+        EXPECT_EQ(mPlayer.IsLevelSalvoUsed(), under == kNothing);
+        EXPECT_EQ(Game()->GetRun().GetCounter(PlayerProcessor::ShotCounter), shots + (under == kBee ? 1 : 0));
+        EXPECT_EQ(mPlayer.GetLoadedWeapon(), weapon);
+    }
+}
+
+// Beside its own salvo an attempt may spend one stored rocket, however full the bank (a full
+// one once wrapped the count to none); in zen the stored rockets are neither offered nor spent.
+TEST_F(PlayerProcessorTest, AnAttemptSpendsAtMostOneStoredRocketAndZenNone)
+{
+    const struct
+    {
+        UInt32 mLevel;
+        UInt32 mBank;
+        UInt32 mSalvos;
+    } cases[] = {{2, 0, 1}, {2, 3, 2}, {0, 3, 1}, {2, 0xFFFFFFFFu, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.mLevel << ", bank " << c.mBank);
+        while (Game()->GetRockets() > 0)
+            Game()->UseRocket();
+        Game()->AddRockets(c.mBank);
+        const UInt32 bank = Game()->GetRockets();
+        Game()->SetLevel(c.mLevel, true);
+        mPlayer.Reset();
+        Step(10);
+        EXPECT_EQ(mPlayer.GetSalvosLeft(), c.mSalvos);
+        UInt32 fired = 0;
+        while (mPlayer.FireAirstrike()) {
+            ++fired;
+            Step(60);
+            ASSERT_LE(fired, 3u);
+        }
+        EXPECT_EQ(fired, c.mSalvos);
+        EXPECT_EQ(mPlayer.GetSalvosLeft(), 0u);
+        EXPECT_FALSE(mPlayer.IsAirstrikeOffered());
+        EXPECT_EQ(Game()->GetRockets(), bank - (c.mSalvos - 1));
+    }
+}
+
 TEST_F(PlayerProcessorTest, ALostLevelEmptiesTheLauncherAndExplodesItOnceAfterwards)
 {
     Step(2);
