@@ -51,7 +51,10 @@ Bool AppContext::DeInit()
         result = mHighscores.CancelRequest() && result;
     result = mParticles.DeInit() && result;
     result = mSoundContainer.DeInit() && result;
-    return mGameState.SavePlayerData() && result;
+    // A session that keeps its hands off an unreadable file refuses this save by design; the
+    // player has been told.
+    const Bool saved = mGameState.SavePlayerData() || mGameState.IsPlayerDataUnreadable();
+    return saved && result;
 }
 
 } // namespace App

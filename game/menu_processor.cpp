@@ -219,6 +219,7 @@ MenuProcessor::MenuProcessor(Logic::IFactory* factory, AppContext* context, Leve
       mContext(context),
       mState(nullptr),
       mDeleteSlot(-1),
+      mSaveRefusedShown(false),
       mSignContentPending(false),
       mAnimalJumpStarted(false),
       mProfilesChanged(false),
@@ -638,6 +639,13 @@ void MenuProcessor::ShowDeleteProfilePopup(SInt32 slot)
                                GetText("texts:delete_profile_no"));
 }
 
+void MenuProcessor::ShowSaveRefusedNotice()
+{
+    mSaveRefusedShown = true;
+    mPopup->ShowOneButton(String("saveRefused"), GetText("texts:save_refused_text"),
+                          GetText("texts:save_refused_reason"), GetText("texts:save_refused_ok"));
+}
+
 void MenuProcessor::ShowOnlineScoreOptIn()
 {
     if (mPopup == nullptr)
@@ -881,6 +889,8 @@ void MenuProcessor::OnStep(Logic::IState* state)
         Run(mAnimalTimeline, 10.0f, 10.6f);
     }
 
+    if (!mSaveRefusedShown && mGameState->IsPlayerDataUnreadable() && mPopup != nullptr && !mPopup->IsOpen())
+        ShowSaveRefusedNotice();
     if (mPopup != nullptr && mPopup->IsOpen()) {
         mPopup->Process(escape);
         if (mMainMenu.GetNode() != nullptr)

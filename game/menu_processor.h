@@ -161,6 +161,9 @@ private:
                         const Math::Vector<Float>& pointer);
     void StepScoreService(Logic::IDeviceHandler* devices);
     void ShowNameEntry();
+    // Tells the player once that the player-data file could not be read and that nothing of this
+    // session will be kept.
+    void ShowSaveRefusedNotice();
     void PlayCue(UInt32 entry);
 
     GameState* mGameState;
@@ -175,6 +178,8 @@ private:
     Logic::IState* mState;
 
     SInt32 mDeleteSlot;
+    // The player was told that this session saves nothing.
+    Bool mSaveRefusedShown;
     Bool mSignContentPending;
     Bool mAnimalJumpStarted;
     Bool mProfilesChanged;

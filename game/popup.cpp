@@ -144,6 +144,12 @@ void Popup::ShowMessage(const String& action, const String& message)
 
 void Popup::ShowOneButton(const String& action, const String& message, const String& caption)
 {
+    ShowOneButton(action, message, String(), caption);
+}
+
+void Popup::ShowOneButton(const String& action, const String& message, const String& smallMessage,
+                          const String& caption)
+{
     if (!mBound)
         return;
     SetButtonX(0, 0.0f);
@@ -151,7 +157,7 @@ void Popup::ShowOneButton(const String& action, const String& message, const Str
     ShowButton(1, false);
     ShowButton(2, false);
     SetCaptions(caption, String(), String());
-    Open(action, message, String());
+    Open(action, message, smallMessage);
 }
 
 void Popup::ShowTwoButtons(const String& action, const String& message, const String& caption1,

@@ -41,6 +41,8 @@ public:
     // A notice without buttons; the caller closes it.
     void ShowMessage(const String& action, const String& message);
     void ShowOneButton(const String& action, const String& message, const String& caption);
+    void ShowOneButton(const String& action, const String& message, const String& smallMessage,
+                       const String& caption);
     void ShowTwoButtons(const String& action, const String& message, const String& caption1, const String& caption2);
     void ShowTwoButtons(const String& action, const String& message, const String& smallMessage,
                         const String& caption1, const String& caption2);

@@ -220,13 +220,14 @@ void StageGame::FinishLevel()
     mGameMenu.SetTimeBonusFactor(multiplier);
     mGameMenu.ShowSign(GameMenuProcessor::kFinished);
     mLevelHandler.OnLevelFinished();
-    // The first three-star win of a level earns one stored airstrike.
+    // The profile's first three-star win of a level earns one stored airstrike, once the result
+    // is recorded (the game state counts the profiles that hold the level's three stars).
     const PlayerLevelData* record = gameState->GetCurrentLevelData();
     const Bool firstThreeStars =
         !gameState->IsZen() && gameState->GetRunStars() == 3 && record != nullptr && record->GetStars() < 3;
     gameState->SubmitCampaignScore();
     if (firstThreeStars)
-        gameState->AddRockets(1);
+        gameState->EarnLevelRocket(gameState->GetLevel());
     mLastLevelFinished = gameState->GetLevel() == gameState->GetLastLevel();
 }
 

@@ -149,6 +149,18 @@ Bool FileInterface::MapDiskFile(const String& path, Enums::FileCategory category
         CloseHandle(file);
         return false;
     }
+    // The system maps no empty file; an empty file reads as no bytes, from a block of its own so
+    // that every view has its own address.
+    if (fileSize.QuadPart == 0) {
+        CloseHandle(file);
+        MappedView record;
+        record.mEmpty = new UInt8[1];
+        data = record.mEmpty;
+        size = 0;
+        std::lock_guard<std::mutex> lock(mMappedLock);
+        mMappedViews.Add(record.mEmpty, record);
+        return true;
+    }
     HANDLE mapping = CreateFileMappingA(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
     if (mapping == nullptr) {
         CloseHandle(file);
@@ -187,6 +199,7 @@ Bool FileInterface::UnmapFile(const void* data)
 
 void FileInterface::CloseView(const MappedView& view, const void* data)
 {
+    delete[] view.mEmpty;
     if (view.mMapping == nullptr)
         return;
     UnmapViewOfFile(data);

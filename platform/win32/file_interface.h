@@ -33,8 +33,8 @@ public:
 
     Bool FileExists(const String& path, Enums::FileCategory category) override;
     Bool DirectoryExists(const String& path, Enums::FileCategory category) override;
-    // A registered RESOURCE name maps the resource's bytes; anything else maps the file read-only.
-    // Safe to call from several threads at once.
+    // A registered RESOURCE name maps the resource's bytes; anything else maps the file read-only,
+    // an empty file as no bytes. Safe to call from several threads at once.
     Bool MapFile(const String& path, Enums::FileCategory category, const void*& data, UInt32& size) override;
     Bool UnmapFile(const void* data) override;
     Bool CreateDirectory(const String& fullPath) override;
@@ -49,11 +49,13 @@ private:
     FileInterface(const FileInterface&) = delete;
     FileInterface& operator=(const FileInterface&) = delete;
 
-    // A file view keeps its file and mapping handles; a resource has neither.
+    // A file view keeps its file and mapping handles; a resource has neither, and an empty file
+    // only the block that stands for its bytes.
     struct MappedView
     {
         void* mFile = nullptr;
         void* mMapping = nullptr;
+        UInt8* mEmpty = nullptr;
     };
 
     Bool MapResource(const String& name, const void*& data, UInt32& size);

@@ -14,6 +14,7 @@
 
 #include "game/app_context.h"
 #include "game/drel_logic.h"
+#include "game/game_state.h"
 #include "game/level_select_overlay.h"
 #include "game/map_processor.h"
 #include "game/menu_processor.h"
@@ -29,6 +30,7 @@
 #include "graph/transform/transform.h"
 #include "tests/support/canned_web_control.h"
 #include "tests/support/content_fixture.h"
+#include "tests/support/failing_file_interface.h"
 #include "tests/support/fake_display_renderer.h"
 
 namespace Vorn {
@@ -253,6 +255,44 @@ TEST_F(FrontEndContentTest, PopupButtonsAnswerWhereThePopupPutsThemAndRowsStayIn
     ASSERT_FALSE(rows.empty());
     for (const Display::IDrawable* row : rows)
         EXPECT_FALSE(InLastFrame(row));
+}
+
+// A player-data file that is there but cannot be read: as the menu first shows, the player is
+// told once, whole and within the pop-up, that nothing of this session will be kept and why; no
+// save of the session, the last one at shutdown included, writes over the file.
+TEST_F(FrontEndContentTest, AnUnreadablePlayerDataFileIsToldOnceAndNeverWrittenOver)
+{
+    // Declared here, the file interface outlives the engine, which the test stops itself.
+    Testing::FailingFileInterface files(String(mHarness.mFolder.Get().c_str()));
+    mHarness.mDevices.SetFileInterface(&files);
+    const std::string kept = "the player's game, held by another program";
+    mHarness.mFolder.WriteFile(GameState::PlayerDataFileName, kept);
+    files.SetUnreadable(GameState::PlayerDataFileName);
+    ASSERT_TRUE(StartToMenu());
+    Popup* popup = ThePopup();
+    ASSERT_TRUE(mHarness.FramesUntil([&] { return popup->IsOpen() && popup->IsAnimationDone(); }, 200));
+    ASSERT_TRUE(popup->IsAction(String("saveRefused")));
+    EXPECT_EQ(Text("/popup/message"), "YOUR GAME WILL NOT BE SAVED");
+    EXPECT_NE(Text("/popup/message_small").find("CANNOT BE READ"), std::string::npos);
+    EXPECT_EQ(Text("/popup/button_text1"), "OK");
+    for (const char* path : {"/popup/message", "/popup/message_small", "/popup/button_text1"}) {
+        EXPECT_EQ(DrawnGlyphs(path), Glyphs(Text(path))) << path;
+        Graph::DisplayText::Extent extent{};
+        ASSERT_TRUE(mHarness.Find<Graph::DisplayText>(path)->Measure(extent));
+        EXPECT_LE(extent.mWidth, 640.0f) << path << " runs off the pop-up";
+    }
+
+    ASSERT_TRUE(ClickScene(0.0f, -110.0f));
+    ASSERT_TRUE(mHarness.FramesUntil([&] { return !popup->IsAction(String("saveRefused")) || !popup->IsOpen(); }, 60));
+    Bool toldAgain = false;
+    for (UInt32 frame = 0; frame < 200; ++frame) {
+        ASSERT_TRUE(mHarness.Frame());
+        toldAgain = toldAgain || (popup->IsOpen() && popup->IsAction(String("saveRefused")));
+    }
+    EXPECT_FALSE(toldAgain);
+    EXPECT_TRUE(Logic()->GetContext()->GetGameState()->CreatePlayer(0, String("Tester"), String()));
+    EXPECT_TRUE(mHarness.Stop());
+    EXPECT_EQ(mHarness.mFolder.ReadFile(GameState::PlayerDataFileName), kept);
 }
 
 // A web control whose requests stay open while held, so that a list's loading row can be seen.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,10 @@
 #include "tests/support/canned_web_control.h"
 #include "tests/support/failing_file_interface.h"
 #include "tests/support/temp_folder.h"
+
+#ifdef _WIN32
+#include "platform/win32/file_interface.h"
+#endif
 
 namespace Vorn {
 namespace App {
@@ -53,6 +58,23 @@ protected:
         for (UInt32 i = 0; i < GameState::NumberOfSetAsideFiles; ++i)
             std::filesystem::remove(mFolder.GetPath() / GameState::GetSetAsideFileName(i).GetText());
     }
+    // A change of the persistent block, saved: the stored setting goes up by one.
+    static Bool Bump(GameState& state)
+    {
+        state.SetSettingFloat(state.GetSettingFloat() + 1.0f);
+        return state.SavePlayerData();
+    }
+    // The current profile wins the campaign level with three stars; the result of the rocket that
+    // such a first win asks for.
+    static Bool WinWithThreeStars(GameState& state, UInt32 level)
+    {
+        state.StartLevel(level);
+        state.Reset();
+        state.GetRun().AddTime(30.0);
+        state.SetRunStars(3);
+        state.SubmitCampaignScore();
+        return state.EarnLevelRocket(level);
+    }
     Bool IsSetAside(const std::string& bytes) const
     {
         for (UInt32 i = 0; i < GameState::NumberOfSetAsideFiles; ++i) {
@@ -84,6 +106,14 @@ std::string SettingsOnlyFile(const char (&version)[5], UInt32 rockets)
     Data data;
     EXPECT_TRUE(writer.GetData(data));
     return std::string(reinterpret_cast<const char*>(data.GetData()), data.GetSize());
+}
+
+// The bytes with the digest that a save appends.
+std::string Signed(const std::string& bytes)
+{
+    Data file;
+    GameState::AppendDigest(ConstData(bytes.data(), UInt32(bytes.size())), file);
+    return std::string(reinterpret_cast<const char*>(file.GetData()), file.GetSize());
 }
 
 TEST_F(GameStateTest, SavesAndLoadsEverything)
@@ -125,14 +155,18 @@ TEST_F(GameStateTest, AlteredFileKeepsSettingsAndIsSetAsideBeforeTheNextSave)
     {
         auto state = MakeState();
         state->CreatePlayer(2, "Anna", "");
-        state->AddRockets(4);
+        ASSERT_TRUE(WinWithThreeStars(*state, 1));
+        state->AddRockets(1);
+        state->CountEvent();
     }
     std::string bytes = ReadPlayerData();
     bytes[bytes.size() - 3] ^= 0x40;
     WritePlayerData(bytes);
 
     auto state = MakeState();
-    EXPECT_EQ(state->GetRockets(), 4u);   // the persistent block is read
+    EXPECT_EQ(state->GetCounter(), 1u);   // the persistent block is read
+    EXPECT_EQ(state->GetRockets(), 0u);   // but not what it says of rockets
+    EXPECT_EQ(state->GetLevelRocketsPaid(1), 0u);
     EXPECT_FALSE(state->IsPlayerUsed(2)); // no profile is
     EXPECT_EQ(state->GetCurrentPlayerIndex(), 0u);
     EXPECT_TRUE(mFolder.ReadFile(GameState::SetAsideFileName).empty());
@@ -151,7 +185,8 @@ TEST_F(GameStateTest, AnInterruptedSaveLeavesThePreviousFile)
     {
         auto state = MakeState();
         state->CreatePlayer(0, "Anna", "");
-        state->AddRockets(2);
+        Bump(*state);
+        Bump(*state);
         good = ReadPlayerData();
     }
     std::string damaged = good;
@@ -161,7 +196,7 @@ TEST_F(GameStateTest, AnInterruptedSaveLeavesThePreviousFile)
         WritePlayerData(*previous);
         auto dryRun = MakeState(&mFailing);
         mFailing.FailAt(Testing::FailingFileInterface::kNever);
-        ASSERT_TRUE(dryRun->AddRockets(1));
+        ASSERT_TRUE(Bump(*dryRun));
         const std::vector<Step> steps = mFailing.GetSteps();
         ASSERT_FALSE(steps.empty());
         EXPECT_EQ(steps.back(), Step::kRename);
@@ -175,12 +210,12 @@ TEST_F(GameStateTest, AnInterruptedSaveLeavesThePreviousFile)
                 RemoveSetAside();
                 auto state = MakeState(&mFailing);
                 mFailing.FailAt(at, failure);
-                EXPECT_FALSE(state->AddRockets(1));
+                EXPECT_FALSE(Bump(*state));
                 EXPECT_EQ(ReadPlayerData(), *previous);
                 mFailing.FailAt(Testing::FailingFileInterface::kNever);
-                ASSERT_TRUE(state->AddRockets(1));
+                ASSERT_TRUE(Bump(*state));
                 auto reread = MakeState();
-                EXPECT_EQ(reread->GetRockets(), 4u);
+                EXPECT_EQ(reread->GetSettingFloat(), 5.0f);
                 EXPECT_EQ(reread->IsPlayerUsed(0), !isDamaged);
                 EXPECT_TRUE(!isDamaged || IsSetAside(*previous));
             }
@@ -244,12 +279,12 @@ TEST_F(GameStateTest, SavesNeverStopForGood)
         auto state = MakeState(&mFailing);
         mFailing.SetRoom(UInt32(good.size()));
         for (UInt32 attempt = 0; attempt < 2 * GameState::NumberOfSetAsideFiles; ++attempt) {
-            EXPECT_FALSE(state->AddRockets(1));
+            EXPECT_FALSE(Bump(*state));
             EXPECT_EQ(ReadPlayerData(), damaged);
             EXPECT_FALSE(Exists(GameState::GetSetAsideFileName(last).GetText()));
         }
         mFailing.SetRoom(Testing::FailingFileInterface::kNoLimit);
-        ASSERT_TRUE(state->AddRockets(1));
+        ASSERT_TRUE(Bump(*state));
     }
     EXPECT_EQ(ReadSetAside(last), damaged);
     for (UInt32 i = 0; i < last; ++i)
@@ -258,13 +293,13 @@ TEST_F(GameStateTest, SavesNeverStopForGood)
     std::string second = ReadPlayerData();
     second[second.size() - 1] ^= 0x01;
     WritePlayerData(second);
-    ASSERT_TRUE(MakeState(&mFailing)->AddRockets(1));
+    ASSERT_TRUE(Bump(*MakeState(&mFailing)));
     for (UInt32 i = 0; i + 2 < GameState::NumberOfSetAsideFiles; ++i)
         EXPECT_EQ(ReadSetAside(i), "kept " + std::to_string(i + 1));
     EXPECT_EQ(ReadSetAside(last - 1), damaged);
     EXPECT_EQ(ReadSetAside(last), second);
-    // Every try counted its rocket; the last file is whole.
-    EXPECT_EQ(MakeState()->GetRockets(), 2 * GameState::NumberOfSetAsideFiles + 2);
+    // Every try counted its step; the last file is whole.
+    EXPECT_EQ(MakeState()->GetSettingFloat(), Float(1 + 2 * GameState::NumberOfSetAsideFiles + 2));
 }
 
 // The kept copy of a damaged file reaches the disk before the new file replaces it: a power cut
@@ -284,6 +319,113 @@ TEST_F(GameStateTest, AKeptCopyIsOnTheDiskBeforeTheFileIsReplaced)
     EXPECT_EQ(ReadSetAside(0), damaged);
     EXPECT_EQ(MakeState()->GetRockets(), 3u);
 }
+
+// The bank holds MaxRockets at most: when earned, when spent and when read from a file, however
+// large the count the file gives.
+TEST_F(GameStateTest, StoredRocketsNeverExceedTheBound)
+{
+    ASSERT_EQ(GameState::MaxRockets, 3u);
+    {
+        auto state = MakeState();
+        EXPECT_TRUE(state->AddRockets(2));
+        EXPECT_TRUE(state->AddRockets(2));
+        EXPECT_EQ(state->GetRockets(), 3u);
+        EXPECT_TRUE(state->AddRockets(0xFFFFFFFFu));
+        EXPECT_EQ(state->GetRockets(), 3u);
+        EXPECT_TRUE(state->UseRocket());
+    }
+    EXPECT_EQ(MakeState()->GetRockets(), 2u);
+
+    for (UInt32 stored : {3u, 4u, 2147483647u, 0xFFFFFFFFu}) {
+        SCOPED_TRACE(stored);
+        WritePlayerData(Signed(SettingsOnlyFile("1.02", stored)));
+        auto state = MakeState();
+        EXPECT_EQ(state->GetCounter(), 5u); // the file is trusted
+        EXPECT_EQ(state->GetRockets(), 3u);
+        ASSERT_TRUE(state->UseRocket());
+        EXPECT_EQ(MakeState()->GetRockets(), 2u);
+    }
+}
+
+// A level pays its rocket once for each profile that holds its three stars: deleting the profile
+// and winning the level again with a new one earns nothing, before and after a restart, while a
+// second player earns as the first did.
+TEST_F(GameStateTest, ALevelPaysARocketOnceForEachProfileThatHoldsItsThreeStars)
+{
+    auto state = MakeState();
+    ASSERT_TRUE(state->CreatePlayer(0, "Anna", ""));
+    EXPECT_TRUE(WinWithThreeStars(*state, 1));
+    EXPECT_EQ(state->GetRockets(), 1u);
+    EXPECT_FALSE(state->EarnLevelRocket(1)) << "won again by the same profile";
+    for (int restart = 0; restart < 2; ++restart) {
+        state->DeletePlayer(0);
+        ASSERT_TRUE(state->CreatePlayer(0, "Anna", ""));
+        EXPECT_FALSE(WinWithThreeStars(*state, 1)) << restart;
+        EXPECT_EQ(state->GetRockets(), 1u);
+        state = MakeState();
+    }
+    EXPECT_EQ(state->GetLevelRocketsPaid(1), 1u);
+
+    ASSERT_TRUE(state->CreatePlayer(1, "Ben", ""));
+    EXPECT_TRUE(WinWithThreeStars(*state, 1));
+    EXPECT_TRUE(WinWithThreeStars(*state, kLevels - 1));
+    EXPECT_EQ(state->GetRockets(), 3u);
+    EXPECT_EQ(state->GetLevelRocketsPaid(1), 2u);
+    EXPECT_EQ(state->GetLevelRocketsPaid(kLevels - 1), 1u);
+    EXPECT_FALSE(state->EarnLevelRocket(0)) << "the zen record holds a stage, not stars";
+    EXPECT_FALSE(state->EarnLevelRocket(2)) << "no profile holds its three stars";
+}
+
+// An empty player-data file holds nothing to keep: it reads as a damaged file would, the session
+// saves over it and the next start has the game.
+void ExpectAnEmptyFileIsReplaced(GameState& state, IFileInterface& files, const std::function<GameState*()>& restart)
+{
+    EXPECT_FALSE(state.IsPlayerDataUnreadable());
+    EXPECT_TRUE(state.HasNoPlayers());
+    ASSERT_TRUE(state.CreatePlayer(1, "Anna", ""));
+    EXPECT_TRUE(files.FileExists(GameState::PlayerDataFileName, Enums::FileCategory::PRIVATE));
+    EXPECT_FALSE(files.FileExists(GameState::SetAsideFileName, Enums::FileCategory::PRIVATE))
+        << "an empty file was kept";
+    GameState* next = restart();
+    EXPECT_TRUE(next->LoadPlayerData());
+    EXPECT_TRUE(next->IsPlayerUsed(1));
+}
+
+TEST_F(GameStateTest, AnEmptyFileIsReplaced)
+{
+    WritePlayerData("");
+    auto state = MakeState();
+    std::unique_ptr<GameState> next;
+    ExpectAnEmptyFileIsReplaced(*state, mFiles, [&] {
+        next = MakeState();
+        return next.get();
+    });
+}
+
+#ifdef _WIN32
+// The same through the Windows file interface, which cannot map an empty file itself.
+TEST_F(GameStateTest, AnEmptyFileIsReplacedOnWindows)
+{
+    Testing::FakeConfiguration configuration;
+    configuration.SetApplicationName("VornEmptyPlayerDataTest");
+    Win32::FileInterface files;
+    files.Init(&configuration, nullptr);
+    IFile* file = nullptr;
+    ASSERT_TRUE(files.OpenFile(GameState::PlayerDataFileName, Enums::FileCategory::PRIVATE,
+                               Enums::FileAccessMode::WRITE_ONLY, true, file));
+    ASSERT_TRUE(files.CloseFile(file));
+    auto state = MakeState(&files);
+    std::unique_ptr<GameState> next;
+    ExpectAnEmptyFileIsReplaced(*state, files, [&] {
+        next = MakeState(&files);
+        return next.get();
+    });
+    String folder;
+    ASSERT_TRUE(files.GetBasePath(Enums::FileCategory::PRIVATE, folder));
+    std::error_code error;
+    std::filesystem::remove_all(std::filesystem::path(folder.GetText()), error);
+}
+#endif
 
 TEST_F(GameStateTest, RefusesShortForeignAndNewerFiles)
 {

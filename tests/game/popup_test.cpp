@@ -166,6 +166,13 @@ TEST_F(PopupTest, CancelAndBackAnswerOnlyWhileTheCancelButtonShows)
     EXPECT_TRUE(Shown("button1") && Shown("button_cancel"));
     EXPECT_FALSE(Shown("button2"));
     EXPECT_EQ(TextOf("button_text1"), "OK"); // an empty caption keeps the old one
+    EXPECT_EQ(TextOf("message_small"), "");
+    EXPECT_FLOAT_EQ(Matrix("message")[13], 58.0f);
+    // With a small message under it, the message stands higher.
+    mPopup.ShowOneButton("info", "DONE", "WHY", "OK");
+    EXPECT_EQ(TextOf("message_small"), "WHY");
+    EXPECT_FLOAT_EQ(Matrix("message")[13], 82.0f);
+    EXPECT_TRUE(Shown("button1") && !Shown("button2") && Shown("button_cancel"));
 }
 
 TEST_F(PopupTest, ASecondQuestionReplacesTheFirst)

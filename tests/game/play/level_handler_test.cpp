@@ -293,6 +293,13 @@ TEST_F(LevelHandlerTest, AFinishedLevelRecordsItsRunTime)
     // No level beyond the file's can be in play: asked for one, the game state takes the last.
     Game()->SetLevel(9, false);
     EXPECT_EQ(Game()->GetLevel(), 2u); // the moon level and the ones after it are not kept
+    // Should the game state know more levels than the handler kept, a finished one of those is
+    // not recorded.
+    Game()->SetLevelCount(&mFiles, 10);
+    Game()->SetLevel(9, false);
+    ASSERT_EQ(Game()->GetLevel(), 9u);
+    EXPECT_FALSE(mHandler.OnLevelFinished());
+    EXPECT_EQ(mHandler.GetLevels().GetCount(), 3);
 }
 
 // One chunk entry of each kind the level handler hands on, with bad values among them.

@@ -204,6 +204,33 @@ TEST_F(Win32FileInterfaceTest, EveryCategoryInTheTableHasAFolderAndOthersNone)
     EXPECT_FALSE(mFiles.MapFile("x", Enums::FileCategory(8), data, size));
 }
 
+// The system maps no empty file: an empty file reads as no bytes, each view on its own, through
+// MapFile as through LoadFile, and gives its view back.
+TEST_F(Win32FileInterfaceTest, AnEmptyFileReadsAsNoBytes)
+{
+    Write("empty.vorn", Enums::FileCategory::PRIVATE, "");
+    const void* first = nullptr;
+    const void* second = nullptr;
+    UInt32 size = 1;
+    ASSERT_TRUE(mFiles.MapFile("empty.vorn", Enums::FileCategory::PRIVATE, first, size));
+    EXPECT_EQ(size, 0u);
+    ASSERT_TRUE(mFiles.MapFile("empty.vorn", Enums::FileCategory::PRIVATE, second, size));
+    EXPECT_NE(first, second);
+    EXPECT_EQ(mFiles.GetNumberOfMappedViews(), 2u);
+    EXPECT_TRUE(mFiles.UnmapFile(first));
+    EXPECT_FALSE(mFiles.UnmapFile(first));
+    EXPECT_TRUE(mFiles.UnmapFile(second));
+
+    ConstData view;
+    ASSERT_TRUE(mFiles.LoadFile("empty.vorn", Enums::FileCategory::PRIVATE, &view));
+    EXPECT_EQ(view.GetSize(), 0u);
+    EXPECT_TRUE(mFiles.UnloadFile(&view));
+    EXPECT_EQ(mFiles.GetNumberOfMappedViews(), 0u);
+    String folder;
+    ASSERT_TRUE(mFiles.GetBasePath(Enums::FileCategory::PRIVATE, folder));
+    RemoveFolder(folder);
+}
+
 TEST_F(Win32FileInterfaceTest, TwoThreadsMapAndUnmapAtOnce)
 {
     Write("shared.bin", Enums::FileCategory::TEMPORARY, "shared bytes");
