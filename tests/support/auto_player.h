@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -56,8 +57,8 @@ public:
     };
 
     // How the player plays. kAim aims every shot and takes every weapon, the airstrike too when
-    // asked; kHuman aims within a person's limits (a click at most every kHumanClickInterval of
-    // game time, every shot off by up to kHumanAimError either way) and leaves carrots and the
+    // asked; kHuman aims within a person's limits (its profile: a click at most every so often
+    // of game time, every shot off by up to an aim error either way) and leaves carrots and the
     // airstrike alone. The others never aim: kAirstrikeOnly clicks the airstrike whenever its
     // button shows and no salvo runs, kCarrotsOnly clicks every carrot, kIdle does nothing.
     enum class Style
@@ -68,8 +69,19 @@ public:
         kCarrotsOnly,
         kIdle,
     };
-    static constexpr Double kHumanClickInterval = 0.3;
-    static constexpr Float kHumanAimError = 1.0f * 3.14159265f / 180.0f;
+
+    // A person's limits for kHuman: the most the aim is off either way, and the shortest time
+    // between two clicks.
+    struct Profile
+    {
+        const char* mName;
+        Float mAimErrorDegrees;
+        Double mClickInterval;
+    };
+    static constexpr Profile kExpert{"expert", 1.0f, 0.3};
+    static constexpr Profile kCasual{"casual", 3.0f, 0.8};
+    static constexpr Profile kBeginner{"beginner", 6.0f, 1.5};
+    static constexpr Profile kProfiles[] = {kExpert, kCasual, kBeginner};
 
     // The play states the player waits for (the game state's play state).
     static constexpr UInt32 kStartSign = 2;
@@ -79,13 +91,21 @@ public:
 
     AutoPlayer(GameHarness& harness, std::function<App::DrelLogic*()> logic) : mHarness(harness), mLogic(logic) {}
 
-    // The style, and the seed of the aim errors of kHuman.
+    // The style, and the seed of the aim errors of kHuman, which plays as the expert.
     void SetStyle(Style style, UInt32 seed = 0)
     {
         mStyle = style;
+        mProfile = kExpert;
         mAimErrors.seed(seed);
     }
+    // kHuman within the profile's limits.
+    void SetProfile(const Profile& profile, UInt32 seed = 0)
+    {
+        SetStyle(Style::kHuman, seed);
+        mProfile = profile;
+    }
     Style GetStyle() const { return mStyle; }
+    const Profile& GetProfile() const { return mProfile; }
 
     App::DrelLogic* Logic() const { return mLogic(); }
     App::GameState* Game() const { return Logic()->GetContext()->GetGameState(); }
@@ -240,10 +260,14 @@ public:
     {
         const UInt32 limit = UInt32(seconds / mHarness.mFrameSeconds);
         const UInt32 start = mFrames;
+        mRooms.clear();
+        mClosestCall = 0.0f;
         while (mFrames - start < limit) {
             const UInt32 state = Game()->GetPlayState();
             if (state >= kWon && state <= 14)
                 return Outcome::kWon;
+            if (state >= 4 && state <= 7)
+                WatchRings();
             if (stop && state >= 4 && state <= 7 && stop())
                 return Outcome::kStopped;
             if (state >= 8 && state <= kFailedSign) {
@@ -292,6 +316,10 @@ public:
         default:
             break;
         }
+        // A person chooses where to click when the click comes: until the next click is due,
+        // the player only watches.
+        if (mStyle == Style::kHuman && GetGameSeconds() - mLastClick < mProfile.mClickInterval - 1e-6)
+            return Frame();
         if (state == 6 || state == 7 || (state == 5 && player->IsTutorialShowing()))
             return Tutorial();
         if (state != 5 || !IsLauncherReady())
@@ -402,7 +430,7 @@ public:
     // Plays the level from its start sign until it is won, replaying it after each loss; the
     // tries it took, 0 when it was not won within the tries.
     // The level's shots and seconds of play over all its tries are left in mLevelShots and
-    // mLevelSeconds.
+    // mLevelSeconds, the closest call of its last try in mLevelClosestCall.
     UInt32 WinLevel(UInt32 tries, Double seconds)
     {
         const UInt32 shots = mShots;
@@ -414,11 +442,13 @@ public:
             const Outcome outcome = PlayLevel(seconds);
             mLevelShots = mShots - shots;
             mLevelSeconds += Game()->GetRunTime();
+            mLevelClosestCall = mClosestCall;
             if (outcome == Outcome::kWon)
                 return attempt;
             std::printf("level %u lost (try %u) after %.0f s of play, %u shots, %u swaps, %u weapons\n",
                         Game()->GetLevel(), attempt, Game()->GetRunTime(), mShots, mSwaps, mWeaponsTaken);
-            if (outcome != Outcome::kLost || !ReplayFailed())
+            // After the last try the failed sign stays for the caller.
+            if (outcome != Outcome::kLost || (attempt < tries && !ReplayFailed()))
                 return 0;
         }
         return 0;
@@ -456,6 +486,10 @@ public:
     // The last level's figures from WinLevel.
     UInt32 mLevelShots = 0;
     Double mLevelSeconds = 0.0;
+    Float mLevelClosestCall = 0.0f;
+    // The closest call of the level played last: the fullest any ring came to closing, as a share
+    // of the free arc it started with (1 when it closed).
+    Float mClosestCall = 0.0f;
 
     // Whether the airstrike's button shows in play with no salvo running.
     Bool IsAirstrikeOffered()
@@ -503,14 +537,8 @@ private:
     // the score bar's height in the campaign.
     Bool ClickWorld(Float x, Float y)
     {
-        if (mStyle == Style::kHuman) {
-            // A person clicks at most so often: the click waits for its turn.
-            while (GetGameSeconds() - mLastClick < kHumanClickInterval - 1e-6) {
-                if (!Frame())
-                    return false;
-            }
-            mLastClick = GetGameSeconds();
-        }
+        // The click's turn has come (Act waits for it): the next one is due an interval on.
+        mLastClick = GetGameSeconds();
         const Float offset = Game()->GetLevel() != 0 ? Game()->GetViewOffset() * 0.5f : 0.0f;
         // The player processor unprojects the pointer at the camera's own distance.
         auto* camera = mHarness.Find<Graph::ICamera>("/camera");
@@ -537,7 +565,7 @@ private:
         if (mStyle == Style::kHuman) {
             const Math::Vector<Float>& launcher = Player()->GetLauncherPosition();
             const Double u = Double(mAimErrors()) / 4294967296.0;
-            const Float error = Float(2.0 * u - 1.0) * kHumanAimError;
+            const Float error = Float(2.0 * u - 1.0) * mProfile.mAimErrorDegrees * 3.14159265f / 180.0f;
             const Float dx = x - launcher.x;
             const Float dy = y - launcher.y;
             x = launcher.x + dx * std::cos(error) - dy * std::sin(error);
@@ -572,6 +600,29 @@ private:
         // One shot at a time: the chains settle before the next is chosen.
         return Field()->GetFlyingObjectHandler()->GetAnimalCount() == 0 &&
                Field()->GetFlyingObjectHandler()->GetWeaponCount() == 0;
+    }
+
+    // Each running ring's free arc against the one it started with (taken a frame after its
+    // start, when the course has measured it).
+    void WatchRings()
+    {
+        // A chain closes its ring below this free arc.
+        constexpr Float kClosedGap = 44.0f;
+        App::CourseHandler* courses = Field()->GetCourseHandler();
+        for (UInt32 c = 0; c < courses->GetCourseCount(); ++c) {
+            const App::CourseAnimator* course = courses->GetCourse(c);
+            if (course == nullptr || !course->IsRunning() || course->CountAnimals() == 0)
+                continue;
+            const auto found = mRooms.find(course);
+            if (found == mRooms.end()) {
+                mRooms[course] = -1.0f;
+            } else if (found->second < 0.0f) {
+                found->second = course->GetGap();
+            } else if (found->second > kClosedGap) {
+                const Float share = (found->second - course->GetGap()) / (found->second - kClosedGap);
+                mClosestCall = std::max(mClosestCall, std::min(1.0f, share));
+            }
+        }
     }
 
     // The tutorial's hint: a click at its target, or on the weapon it points at.
@@ -753,8 +804,11 @@ private:
     UInt32 mSwapsInARow = 0;
     UInt32 mHintClicks = 0;
     Style mStyle = Style::kAim;
+    Profile mProfile = kExpert;
     std::mt19937 mAimErrors;
     Double mLastClick = -1.0;
+    // The free arc each running ring started with; -1 until measured.
+    std::map<const App::CourseAnimator*, Float> mRooms;
 };
 
 } // namespace Testing

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "foundation/folder_file_interface.h"
 #include "game/game_state.h"
 #include "game/play/play_seed.h"
 #include "game/player_data.h"
+#include "tests/game/autoplay/campaign_report.h"
 #include "tests/support/auto_player.h"
 #include "tests/support/content_fixture.h"
 
@@ -60,6 +62,27 @@ protected:
         mApp.reset(static_cast<App::DrelApp*>(App::CreateApp(&mHarness.mConfiguration)));
         return mApp != nullptr && mHarness.Start(mApp.get()) && RunUntil(Logic()->GetStageMenu()) &&
                RunUntilAllGroupsLoaded();
+    }
+
+    // Plays the campaign level from its start sign for at most the tries; its figures, with the
+    // stars of a win as the player's record keeps them. A won level is left on its finished sign
+    // (the win counted), a lost one on its failed sign.
+    LevelFigures PlayCampaignLevel(AutoPlayer& player, UInt32 level, UInt32 tries)
+    {
+        LevelFigures row;
+        row.mLevel = level;
+        row.mTries = player.WinLevel(tries, 600.0);
+        row.mShots = player.mLevelShots;
+        row.mSeconds = player.mLevelSeconds;
+        if (row.mTries != 0) {
+            row.mClosest = player.mLevelClosestCall;
+            EXPECT_TRUE(mHarness.FramesUntil([&] { return Game()->GetPlayState() == 14; }, 2000)) << level;
+            const App::PlayerLevelData* record = Game()->GetCurrentPlayer()->GetLevel(level);
+            row.mStars = record != nullptr ? record->GetStars() : 0;
+        }
+        std::printf("autoplay: level %u: %u tries, %u shots, %.1f s of play, %u stars, closest call %.2f\n", level,
+                    row.mTries, row.mShots, row.mSeconds, row.mStars, row.mClosest);
+        return row;
     }
 
     // Every log line is a fault.

@@ -1,6 +1,6 @@
-// The campaign's figures per level (tries, shots, seconds of play) as the automatic player's
-// groups of levels leave them, one file a group in the report folder, and the difficulty curve
-// drawn from all the files found there as a PNG picture.
+// The campaign's figures per level (tries, shots, seconds of play, stars, closest call) as the
+// automatic player's groups of levels leave them, one file a group in the report folder, and the
+// difficulty curve drawn from all the files found there as a PNG picture.
 #pragma once
 
 #include <png.h>
@@ -26,6 +26,9 @@ struct LevelFigures
     unsigned mTries = 0;
     unsigned mShots = 0;
     double mSeconds = 0.0;
+    unsigned mStars = 0;
+    // The fullest any ring came to closing in the winning try, as a share of its room.
+    double mClosest = 0.0;
 };
 
 // Beside ctest's log when the test runs in the build's test folder, else the working folder.
@@ -41,9 +44,10 @@ inline bool WriteFigures(const std::filesystem::path& file, const std::vector<Le
     const std::filesystem::path part = file.string() + ".part";
     {
         std::ofstream out(part);
-        out << "# level tries shots seconds\n";
+        out << "# level tries shots seconds stars closest\n";
         for (const LevelFigures& row : rows)
-            out << row.mLevel << ' ' << row.mTries << ' ' << row.mShots << ' ' << row.mSeconds << '\n';
+            out << row.mLevel << ' ' << row.mTries << ' ' << row.mShots << ' ' << row.mSeconds << ' ' << row.mStars
+                << ' ' << row.mClosest << '\n';
         if (!out)
             return false;
     }
@@ -66,7 +70,8 @@ inline std::map<unsigned, LevelFigures> ReadFigures(const std::filesystem::path&
         while (std::getline(in, line)) {
             std::istringstream fields(line);
             LevelFigures row;
-            if (line.empty() || line[0] == '#' || !(fields >> row.mLevel >> row.mTries >> row.mShots >> row.mSeconds))
+            if (line.empty() || line[0] == '#' ||
+                !(fields >> row.mLevel >> row.mTries >> row.mShots >> row.mSeconds >> row.mStars >> row.mClosest))
                 continue;
             levels[row.mLevel] = row;
         }
@@ -90,6 +95,17 @@ public:
                 p[2] = uint8_t(rgb);
                 p[3] = 255;
             }
+        }
+    }
+
+    // A line two pixels wide.
+    void Line(int x0, int y0, int x1, int y1, uint32_t rgb)
+    {
+        const int steps = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+        for (int i = 0; i <= steps; ++i) {
+            const int x = steps == 0 ? x0 : x0 + (x1 - x0) * i / steps;
+            const int y = steps == 0 ? y0 : y0 + (y1 - y0) * i / steps;
+            Fill(x, y, x + 2, y + 2, rgb);
         }
     }
 
@@ -135,7 +151,7 @@ private:
             {'G', "####  # ## ####"}, {'I', "### #  #  # ###"}, {'L', "#  #  #  #  ###"}, {'M', "# ######## ## #"},
             {'N', "## # ## ## ## #"}, {'O', "#### ## ## ####"}, {'P', "#### #####  #  "}, {'R', "## # ### # ## #"},
             {'S', "####  ###  ####"}, {'T', "### #  #  #  # "}, {'U', "# ## ## ## ####"}, {'V', "# ## ## ## # # "},
-            {'W', "# ## ######## #"}, {'Y', "# ## # #  #  # "}, {'-', "      ###      "}, {'(', "  # #  #  #   #"},
+            {'W', "# ## ######## #"}, {'H', "# ## ##### ## #"}, {'K', "# ## ### # ## #"}, {'%', "# #  # # #  # #"}, {'X', "# ## # # # ## #"}, {'Y', "# ## # #  #  # "}, {'-', "      ###      "}, {'(', "  # #  #  #   #"},
             {')', "#   #  #  # #  "}, {'/', "  #  # # #  #  "}, {',', "          # #  "}, {'.', "             # "},
             {':', "    #     #    "},
         };

@@ -1,4 +1,4 @@
-// The campaign played through by the automatic player within a person's limits (a click at most
+// The campaign played through by the automatic player within an expert's limits (a click at most
 // every 0.3 s, every shot off by up to a degree, carrots and the airstrike left alone) over the
 // game's own data: each group of levels starts from a player whose earlier levels are won,
 // enters its first level through the menu, the map and the chooser, and goes on with the
@@ -54,7 +54,7 @@ TEST_P(CampaignTest, EveryLevelIsWonAndItsResultKept)
     const UInt32 seed = 7000 + 1000 * group.mSeed + group.mFirst;
     ASSERT_TRUE(StartBefore(group.mFirst, seed));
     Testing::AutoPlayer player(mHarness, [this] { return Logic(); });
-    player.SetStyle(Testing::AutoPlayer::Style::kHuman, seed);
+    player.SetProfile(Testing::AutoPlayer::kExpert, seed);
     ASSERT_TRUE(player.EnterLevelFromMenu(group.mFirst));
     std::vector<Result> results;
     std::vector<Testing::LevelFigures> figures;
@@ -62,22 +62,19 @@ TEST_P(CampaignTest, EveryLevelIsWonAndItsResultKept)
     const std::string name = prefix + std::to_string(group.mFirst) + "_" + std::to_string(group.mLast);
     for (UInt32 level = group.mFirst; level <= group.mLast; ++level) {
         const UInt32 rockets = Game()->GetRockets();
-        const UInt32 tries = player.WinLevel(kTries, 600.0);
-        std::printf("autoplay: level %u: %u tries, %u shots, %.1f s of play\n", level, tries, player.mLevelShots,
-                    player.mLevelSeconds);
-        figures.push_back({level, tries, player.mLevelShots, player.mLevelSeconds});
+        figures.push_back(PlayCampaignLevel(player, level, kTries));
         EXPECT_TRUE(Testing::WriteFigures(Testing::ReportFolder() / (name + ".txt"), figures));
-        ASSERT_NE(tries, 0u) << "level " << level << " not won in " << kTries << " tries";
+        ASSERT_NE(figures.back().mTries, 0u) << "level " << level << " not won in " << kTries << " tries";
         ASSERT_EQ(Game()->GetLevel(), level);
         // Won by aim alone: no salvo flew in the winning attempt, and no stored rocket was spent
         // in any attempt (a first three-star win may add one).
         EXPECT_FALSE(player.Player()->IsLevelSalvoUsed()) << "level " << level << " won with a salvo";
         EXPECT_GE(Game()->GetRockets(), rockets) << "level " << level << ": a stored rocket was spent";
         // The win as the game counted it, before the next level starts a new run.
-        ASSERT_TRUE(mHarness.FramesUntil([&] { return Game()->GetPlayState() == 14; }, 2000)) << level;
+        ASSERT_EQ(Game()->GetPlayState(), 14u) << level;
         const PlayerLevelData* record = Game()->GetCurrentPlayer()->GetLevel(level);
         ASSERT_NE(record, nullptr) << level;
-        results.push_back({level, tries, record->GetScore(), record->GetStars(), record->GetTime()});
+        results.push_back({level, figures.back().mTries, record->GetScore(), record->GetStars(), record->GetTime()});
         EXPECT_GT(record->GetScore(), 0u) << level;
         EXPECT_GT(record->GetTime(), 0.0f) << level;
         if (level < group.mLast) {
