@@ -216,21 +216,22 @@ def music(tools, name):
 
 def jingle(tools, notes, shape="square", hold=3):
     s = tools.sound
-    return s.normalise(s.melody([(n, 1) for n in notes] + [(notes[-1], hold)], 0.12, shape, 0.4), JINGLE_PEAK)
+    return s.level(s.melody([(n, 1) for n in notes] + [(notes[-1], hold)], 0.12, shape, 0.4), JINGLE_LOUDNESS, CUE_PEAK)
 
 
 # The end signs start their jingle in every step of the last 3.5 units of their arrival (time scale
 # 3, so 1.17 s) while it is not playing: a jingle that ended sooner would start a second time.
 SIGN_JINGLE_HOLD = 7
 
-# The levels the cues are made at: a salvo of rockets with shots and praise over the music adds up
-# to less than full scale, and the music is still heard under it. The sounds that pile up in
-# play (five explosions at once, the runs of the removals, the shots) sit lowest.
-EFFECT_PEAK = 0.3
-EFFECT_PEAKS = {"explosion": 0.12, "removeanimals": 0.1, "ramp": 0.14, "rockhit": 0.2, "expl_red": 0.2,
-                "expl_blue": 0.2, "airstrike": 0.2, "pop": 0.2, "pop2": 0.2, "donk3": 0.25, "donk": 0.25}
-VOICE_PEAK = 0.35
-JINGLE_PEAK = 0.3
+# The levels the cues are made at (RMS, dB below full scale, and the highest peak): each a little
+# over the music (about -21 dB), and a salvo of rockets with shots and praise over the music adds
+# up to less than full scale with the music still heard under it. The sounds that pile up in play
+# (five explosions at once, the runs of the removals, the shots) sit lower.
+EFFECT_LEVEL = (-19.0, 0.4)
+EFFECT_LEVELS = {"explosion": (-23.0, 0.22), "removeanimals": (-27.0, 0.4), "ramp": (-25.0, 0.4)}
+VOICE_LOUDNESS = -19.0
+JINGLE_LOUDNESS = -19.0
+CUE_PEAK = 0.4
 # The notes of the cues, C D E G A upwards from A4.
 PENTATONIC = ["A4", "C5", "D5", "E5", "G5", "A5", "C6", "D6", "E6", "G6", "A6", "C7", "D7", "E7"]
 
@@ -253,7 +254,8 @@ def effect(tools, name, variant):
         "donk3": lambda: s.tone(330, 0.15, "sine", 0.8, slide=240),
         "beehit": lambda: s.mix(s.tone(260, 0.15, "saw", 0.4), s.noise(0.1, 0.3, seed=3)),
         "rockhit": lambda: s.noise(0.18, 0.7, seed=4, lowpass=0.8),
-        "explosion": lambda: s.noise(0.5 + 0.05 * v, 0.8, seed=10 + v, lowpass=0.85 - 0.02 * v),
+        # A blast that dies away quickly: five of them at once, as a salvo plays them, stay clear.
+        "explosion": lambda: s.noise(0.5 + 0.05 * v, 0.8, seed=10 + v, lowpass=0.85 - 0.02 * v, decay=0.1),
         "expl_blue": lambda: s.mix(s.noise(0.5, 0.7, seed=20, lowpass=0.8), s.tone(900, 0.4, "sine", 0.3, slide=300)),
         "expl_red": lambda: s.mix(s.noise(0.5, 0.8, seed=21, lowpass=0.9), s.tone(120, 0.4, "sine", 0.4, slide=50)),
         "descent": lambda: s.tone(600, 0.7, "triangle", 0.5, slide=120),
@@ -275,11 +277,12 @@ def effect(tools, name, variant):
         "rattle": lambda: s.concat(*[s.noise(0.04, 0.5, seed=60 + k) + s.silence(0.03) for k in range(5)]),
         "airstrike": lambda: s.tone(1400, 0.8, "sine", 0.4, slide=300),
     }
-    return s.normalise(table[name](), EFFECT_PEAKS.get(name, EFFECT_PEAK))
+    return s.level(table[name](), *EFFECT_LEVELS.get(name, EFFECT_LEVEL))
 
 
 def voice(tools, words, pitch):
-    return tools.sound.speak(words, pitch=pitch, speed=165, volume=VOICE_PEAK)
+    s = tools.sound
+    return s.level(s.speak(words, pitch=pitch, speed=165), VOICE_LOUDNESS, CUE_PEAK)
 
 
 # (node name, maker) in the order of the sound table.
