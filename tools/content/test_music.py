@@ -53,8 +53,7 @@ def db(values):
 
 def key_classes(score):
     key = score["key"]
-    tonic = music.NOTE_NAMES[key[0]] + (1 if key[1:2] == "#" else -1 if key[1:2] == "b" else 0)
-    return {(tonic + k) % 12 for k in (MINOR if key.endswith("m") else MAJOR)}
+    return {(music.key_tonic(key) + k) % 12 for k in (MINOR if key.endswith("m") else MAJOR)}
 
 
 def cents_off_key(frequency, classes):
@@ -90,9 +89,7 @@ def beats_sounding(score):
 
 def longest_rest(sounding):
     """The longest run of beats without the tune, across the loop's wrap."""
-    if not any(not s for s in sounding):
-        return 0
-    if all(not s for s in sounding):
+    if not any(sounding):
         return len(sounding)
     doubled = sounding + sounding
     best = run = 0

@@ -1,13 +1,17 @@
 """Music from scores: notes, chords and drum patterns rendered with soft additive instruments into
 one loop. A piece is laid out on a sample grid of whole beats, so its length is exact; every note
 and every echo that rings past the end is folded back into the start, so the last sample runs on
-into the first and the piece repeats without a seam.
+into the first and the piece repeats without a seam. Its parts (the tune, the chords with any
+answering voices, the bass, the drums) can be rendered apart, each at the gain of the whole mix.
 
 A score is a plain dictionary (see content/app_common/generate.py):
-  bpm, beats (per bar), sections: [{chords, melody, lead, comp, bass, drums}], form: section names.
+  bpm, beats (per bar), key ("C", "Eb", "Am": the pitched drums sound its tonic or fifth),
+  sections: {name: {chords, melody, lead, voices, comp, bass, drums}}, form: section names.
   chords   one symbol per bar ("C", "Am", "F#m", "Bb", "G7", "Cmaj7"); "F G" splits the bar.
   melody   "E5:1 G5:0.5 r:0.5 ..." (note or r for a rest, then beats); its beats fill the bars.
-  lead     (instrument, level, reverb send) of the melody.
+  lead     (instrument, level, reverb send) of the melody; a section without one rests the tune.
+  voices   [(instrument, level, reverb send, melody)]: lines that answer the tune, part of the
+           chords.
   comp     [(instrument, pattern, level, lowest note, reverb send)]: pattern steps of (beat, tones,
            beats) from each chord's start; tones "all" or indices into the chord's tones from its
            lowest.
@@ -171,10 +175,15 @@ def note(instrument, number, seconds, velocity):
     return out
 
 
+def key_tonic(key):
+    """The pitch class of a key's tonic: 'Eb' -> 3, 'F#m' -> 6."""
+    return (NOTE_NAMES[key[0]] + (1 if key[1:2] == "#" else -1 if key[1:2] == "b" else 0)) % 12
+
+
 def tuned(key, low, high, around):
     """The frequency of the key's tonic or fifth between low and high Hz nearest to around: the
     pitched drums sound a note of the piece's key."""
-    tonic = NOTE_NAMES[key[0]] + (1 if key[1:2] == "#" else -1 if key[1:2] == "b" else 0)
+    tonic = key_tonic(key)
     notes = [frequency(n) for n in range(12, 120) if (n - tonic) % 12 in (0, 7) and low <= frequency(n) < high]
     return min(notes, key=lambda f: abs(math.log(f / around)))
 
