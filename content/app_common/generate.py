@@ -252,7 +252,7 @@ def effect(tools, name, variant):
         "carrot": lambda: s.tone(700, 0.12, "triangle", 0.6, slide=1100),
         "donk": lambda: s.tone(220, 0.15, "sine", 0.8, slide=160),
         "donk3": lambda: s.tone(330, 0.15, "sine", 0.8, slide=240),
-        "beehit": lambda: s.mix(s.tone(260, 0.15, "saw", 0.4), s.noise(0.1, 0.3, seed=3)),
+        "beehit": lambda: s.mix(s.tone(s.note_frequency("C4"), 0.15, "saw", 0.4), s.noise(0.1, 0.3, seed=3)),
         "rockhit": lambda: s.noise(0.18, 0.7, seed=4, lowpass=0.8),
         # A blast that dies away quickly: five of them at once, as a salvo plays them, stay clear.
         "explosion": lambda: s.noise(0.5 + 0.05 * v, 0.8, seed=10 + v, lowpass=0.85 - 0.02 * v, decay=0.1),
@@ -285,6 +285,15 @@ def voice(tools, words, pitch):
     return s.level(s.speak(words, pitch=pitch, speed=165), VOICE_LOUDNESS, CUE_PEAK)
 
 
+# The voices: the animals' calls (words, pitch) and the praise and warnings, spoken.
+ANIMAL_VOICES = {"ape1": ("oo oo", 30), "ape2": ("ah ah", 35), "frog1": ("ribbit", 20), "frog2": ("croak", 15),
+                 "lion1": ("roar", 10), "panda": ("mmm", 40), "rabbit": ("hip", 90), "snake1": ("sss", 60)}
+SPOKEN = {"excellent": "excellent!", "yourock": "you rock!", "yourule": "you rule!", "zesty": "zesty!",
+          "great": "great!", "wow": "wow!", "yihaa": "yee haa!", "ohnoes": "oh noes!", "uhoh": "uh oh!",
+          "dontgiveup": "don't give up!", "toobad": "too bad!", "welcomeback": "welcome back!",
+          "nice": "nice!", "hurryup": "hurry up!", "watchout": "watch out!"}
+
+
 # (node name, maker) in the order of the sound table.
 def sound_table(tools):
     s = tools.sound
@@ -296,9 +305,7 @@ def sound_table(tools):
         ("fanfare", "ogg", lambda: jingle(tools, ["G4", "C5", "E5", "G5", "E5", "G5", "C6"])),
         ("click", "wav", lambda: effect(tools, "click", 0)),
     ]
-    animals = {"ape1": ("oo oo", 30), "ape2": ("ah ah", 35), "frog1": ("ribbit", 20), "frog2": ("croak", 15),
-               "lion1": ("roar", 10), "panda": ("mmm", 40), "rabbit": ("hip", 90), "snake1": ("sss", 60)}
-    rows += [(n, "wav", lambda w=w, p=p: voice(tools, w, p)) for n, (w, p) in animals.items()]
+    rows += [(n, "wav", lambda w=w, p=p: voice(tools, w, p)) for n, (w, p) in ANIMAL_VOICES.items()]
     rows += [(n, "wav", lambda n=n: effect(tools, n, 0)) for n in ("bigtranq", "bee", "carrot", "donk3", "beehit",
                                                                   "rockhit")]
     rows += [(f"explosion{k}", "wav", lambda k=k: effect(tools, "explosion", k)) for k in range(1, 6)]
@@ -318,11 +325,7 @@ def sound_table(tools):
              ("scratch2", "wav", lambda: effect(tools, "scratch", 1)),
              ("scratch3", "wav", lambda: effect(tools, "scratch", 2))]
     rows += [(n, "wav", lambda n=n: effect(tools, n, 0)) for n in ("rattle", "airstrike", "donk")]
-    spoken = {"excellent": "excellent!", "yourock": "you rock!", "yourule": "you rule!", "zesty": "zesty!",
-              "great": "great!", "wow": "wow!", "yihaa": "yee haa!", "ohnoes": "oh noes!", "uhoh": "uh oh!",
-              "dontgiveup": "don't give up!", "toobad": "too bad!", "welcomeback": "welcome back!",
-              "nice": "nice!", "hurryup": "hurry up!", "watchout": "watch out!"}
-    rows += [(n, "wav", lambda w=w: voice(tools, w, 55)) for n, w in spoken.items()]
+    rows += [(n, "wav", lambda w=w: voice(tools, w, 55)) for n, w in SPOKEN.items()]
     assert len(rows) == 86, len(rows)
     return rows
 

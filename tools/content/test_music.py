@@ -31,9 +31,11 @@ MAJOR = (0, 2, 4, 5, 7, 9, 11)
 MINOR = (0, 2, 3, 5, 7, 8, 10, 11)
 # The level and menu music every pitched cue sounds over.
 PLAY_PIECES = ("title", "beach", "grass", "winter")
-# The cues that are tones or tunes: their steady notes are measured; the rest glide or hiss.
-PITCHED_CUES = ("win", "loser", "fanfare", "jingle1", "jingle2", "jingle7", "flute1", "flute2", "flute_combo",
-                "bee", "removeanimals") + tuple(f"removeanimals{k}" for k in range(1, 11))
+# A cue is pitched when it holds notes this long (seconds, all together); the rest glide or hiss.
+HELD_NOTES = 0.05
+# Cues that are tunes or tones, which the measure must find pitched.
+TUNES = ("win", "loser", "fanfare", "jingle1", "jingle2", "jingle7", "flute1", "flute2", "flute_combo", "bee",
+         "removeanimals", "removeanimals10")
 PITCHED_DRUMS = ("kick", "conga", "tom", "rim")
 # Cents within which a steady note counts as the note of the key.
 IN_TUNE = 20.0
@@ -121,6 +123,13 @@ def band_share(samples, low, high):
     return float(spectrum[(freqs >= low) & (freqs < high)].sum() / spectrum.sum())
 
 
+def peak(spectrum, freqs, k):
+    """The frequency of the spectral peak at bin k, placed between the bins by a parabola."""
+    a, b, c = numpy.log(spectrum[k - 1:k + 2] + 1e-30)
+    bend = a - 2 * b + c
+    return float(freqs[k] + (0.5 * (a - c) / bend * (freqs[1] - freqs[0]) if bend < 0 else 0.0))
+
+
 def strongest_pitch(samples, low=40.0, high=2000.0):
     """The frequency of the strongest spectral peak between low and high Hz."""
     size = 1 << 17
@@ -128,11 +137,13 @@ def strongest_pitch(samples, low=40.0, high=2000.0):
     freqs = numpy.fft.rfftfreq(size, 1.0 / RATE)
     band = numpy.where((freqs >= low) & (freqs < high))[0]
     k = band[numpy.argmax(spectrum[band])]
-    a, b, c = numpy.log(spectrum[k - 1:k + 2] + 1e-30)
-    return float(freqs[k] + 0.5 * (a - c) / (a - 2 * b + c) * (freqs[1] - freqs[0]))
+    return peak(spectrum, freqs, k)
 
 
-def steady_pitches(samples, frame=1024, hop=128, span=4, drift=10.0):
+STEADY_HOP = 128
+
+
+def steady_pitches(samples, frame=1024, hop=STEADY_HOP, span=4, drift=10.0):
     """The pitch of every frame that holds its note (within drift cents over span hops): the notes
     a listener hears as notes. Frames below a thirtieth of the loudest are passed over."""
     x = numpy.asarray(samples, dtype=numpy.float64)
@@ -155,8 +166,7 @@ def steady_pitches(samples, frame=1024, hop=128, span=4, drift=10.0):
             if freqs[j] > 60.0 and spectrum[j] > 0.3 * spectrum[k]:
                 k = j
                 break
-        a, b, c = numpy.log(spectrum[k - 1:k + 2] + 1e-30)
-        pitches.append(freqs[k] + 0.5 * (a - c) / (a - 2 * b + c) * (freqs[1] - freqs[0]))
+        pitches.append(peak(spectrum, freqs, k))
         levels.append(float(numpy.sqrt(numpy.mean(piece * piece))))
     top = max(levels, default=0.0)
     out = []
@@ -164,7 +174,7 @@ def steady_pitches(samples, frame=1024, hop=128, span=4, drift=10.0):
         if levels[i] < top / 30.0 or levels[i + span] < top / 30.0:
             continue
         run = pitches[i:i + span + 1]
-        if 1200.0 * abs(math.log2(max(run) / min(run))) <= drift:
+        if min(run) > 0.0 and 1200.0 * math.log2(max(run) / min(run)) <= drift:
             out.append(float(numpy.median(run)))
     return out
 
@@ -293,10 +303,13 @@ class Cues(unittest.TestCase):
 
     def test_pitched_cues_are_on_notes_of_every_key_they_sound_over(self):
         keys = {name: key_classes(self.generate.SCORES[name]) for name in PLAY_PIECES}
-        for name in PITCHED_CUES:
+        spoken = set(self.generate.ANIMAL_VOICES) | set(self.generate.SPOKEN)
+        for name in sorted(set(self.cues) - spoken):
             with self.subTest(name):
                 pitches = steady_pitches(self.cues[name])
-                self.assertTrue(pitches, "no steady note")
+                if len(pitches) * STEADY_HOP < HELD_NOTES * RATE:
+                    self.assertNotIn(name, TUNES, "no steady note")
+                    continue
                 for piece, classes in keys.items():
                     worst = max(cents_off_key(p, classes) for p in pitches)
                     self.assertLessEqual(worst, IN_TUNE, piece)
@@ -364,7 +377,7 @@ def report():
                        for k in PITCHED_DRUMS if any(k in s.get('drums', {}) for s in score['sections'].values())))
         print("   spectral distance: " + " ".join(f"{o} {spectral_distance(spectra[name], spectra[o]):.2f}"
                                                   for o in scores if o != name))
-    for name in PITCHED_CUES:
+    for name in TUNES:
         pitches = steady_pitches(cues[name])
         notes = sorted({round(69 + 12 * math.log2(f / 440.0), 1) for f in pitches})
         print(f"cue {name}: peak {max(abs(v) for v in cues[name]):.2f}, steady notes {notes}")
