@@ -50,6 +50,8 @@ public:
     virtual IBuffer* GetBuffer(UInt32 index) = 0;
     // Seconds; 0 for an index out of range.
     virtual Double GetBufferStartTime(UInt32 index) const = 0;
+    // Seconds: the buffers' durations summed.
+    virtual Double GetDuration() const = 0;
     virtual Bool SetVolume(Real volume) = 0;
     virtual Bool SetReferenceDistance(Real distance) = 0;
     virtual Bool SetRolloffFactor(Real factor) = 0;

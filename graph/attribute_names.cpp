@@ -17,8 +17,7 @@ const AttributeName kAudioSequenceRows[] = {
     {"rolloffFactor", 3, AttributeType::kFloat, 0, nullptr},
     {"maxDistance", 4, AttributeType::kFloat, 0, nullptr},
     {"sampleFormat", 5, AttributeType::kEnumeration, 0, &Enums::GetSoundFormatTable},
-    {"looping", 6, AttributeType::kBool, 0, nullptr},
-    {nullptr, 7, AttributeType::kNone, 0, nullptr},
+    {nullptr, 6, AttributeType::kNone, 0, nullptr},
 };
 
 const AttributeName kBitmapRows[] = {

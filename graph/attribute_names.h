@@ -28,8 +28,7 @@ struct AudioSequenceAttributes
         kRolloffFactor = 3,
         kMaxDistance = 4,
         kSampleFormat = 5,
-        kLooping = 6,
-        kCount = 7,
+        kCount = 6,
     };
     static const AttributeTable& GetTable();
 };

@@ -7,6 +7,7 @@ Bool ProcessLogicState::Init(IClock* clock)
 {
     mTimelineTime = 0.0;
     mTimelineState = 0;
+    mTimeline = nullptr;
     return PlacementStateT::Init(clock);
 }
 
@@ -25,6 +26,10 @@ void ProcessLogicState::SetTimelineState(SInt32 state) { mTimelineState = state;
 Double ProcessLogicState::GetTimelineTime() const { return mTimelineTime; }
 
 SInt32 ProcessLogicState::GetTimelineState() const { return mTimelineState; }
+
+void ProcessLogicState::SetTimeline(const ITimeline* timeline) { mTimeline = timeline; }
+
+const ITimeline* ProcessLogicState::GetTimeline() const { return mTimeline; }
 
 const Math::Matrix<float>& ProcessLogicState::GetRelativeTransform() { return mTransforms.GetRelative(); }
 

@@ -24,6 +24,8 @@ public:
     void SetTimelineState(SInt32 state) override;
     Double GetTimelineTime() const override;
     SInt32 GetTimelineState() const override;
+    void SetTimeline(const ITimeline* timeline) override;
+    const ITimeline* GetTimeline() const override;
 
     const Math::Matrix<float>& GetRelativeTransform() override;
 
@@ -35,6 +37,7 @@ public:
 private:
     Double mTimelineTime = 0.0;
     SInt32 mTimelineState = 0;
+    const ITimeline* mTimeline = nullptr;
 };
 
 } // namespace Graph

@@ -44,6 +44,7 @@ class INode;
 class IProcessable;
 class IRenderable;
 class IRoot;
+class ITimeline;
 class IView;
 
 // Init and Resume passes.
@@ -187,6 +188,10 @@ public:
     virtual void SetTimelineState(SInt32 state) = 0;
     virtual Double GetTimelineTime() const = 0;
     virtual SInt32 GetTimelineState() const = 0;
+    // The nearest enclosing timeline itself (null outside every timeline), for the nodes that go
+    // by how it runs on, as a sound that loops with it.
+    virtual void SetTimeline(const ITimeline* timeline) = 0;
+    virtual const ITimeline* GetTimeline() const = 0;
 
     virtual Input::ITouchableHandler* GetInputDeviceHandler() = 0;
     virtual Physics::ISimulator* GetPhysicsSimulator() = 0;

@@ -36,7 +36,7 @@ Playable::Playable()
     : mSource(0), mNumEntries(0), mTotalDuration(0.0), mVolume(1.0f), mReferenceDistance(1.0f),
       mRolloffFactor(1.0f), mMaxDistance(1e37f), mRequestedFormat(Enums::SoundFormat(0)), mSampleOffset(0),
       mCurrentEntry(0), mLastTime(0.0), mFormat(Enums::SoundFormat::MONO_8_BIT), mSampleRate(0),
-      mStreamBuffers{}, mIsPlaying(false), mLooping(false)
+      mStreamBuffers{}, mIsPlaying(false), mLooping(false), mStopPlace(-1.0), mStopTime(0.0)
 {
 }
 
@@ -86,6 +86,8 @@ Bool Playable::DeInit()
     mSource = 0;
     mCurrentEntry = 0;
     mLastTime = 0.0;
+    mQueued.Clear();
+    mStopPlace = -1.0;
     DeleteStreams();
     mNumEntries = 0;
     mTotalDuration = 0.0;
@@ -111,6 +113,8 @@ Bool Playable::RemoveAllBuffers()
     DeleteStreams();
     mNumEntries = 0;
     mTotalDuration = 0.0;
+    // Other sounds: nothing to go on from.
+    mStopPlace = -1.0;
     return true;
 }
 
@@ -182,6 +186,7 @@ Bool Playable::SetLooping(Bool looping)
         // The stream buffers it holds are as many as the other way of playing takes.
         Stop();
         ReturnStreamBuffers();
+        mStopPlace = -1.0;
     }
     mLooping = looping;
     return true;
@@ -215,7 +220,39 @@ void Playable::ReclaimProcessedBuffers()
         for (StreamBuffer* buffer : mStreamBuffers)
             if (buffer && buffer->GetBufferName() == name)
                 buffer->ClearQueued();
+        if (!mQueued.IsEmpty())
+            mQueued.RemoveAt(0);
     }
+}
+
+void Playable::Enqueue(UInt32 name, UInt32 firstSample, UInt32 count)
+{
+    const ALuint buffer = name;
+    alSourceQueueBuffers(mSource, 1, &buffer);
+    Queued queued;
+    queued.entry = mCurrentEntry;
+    queued.firstSample = firstSample;
+    queued.count = count;
+    mQueued.Add(queued);
+}
+
+Double Playable::GetHeardPlace() const
+{
+    ALint state = 0;
+    ALint offset = 0;
+    alGetSourcei(mSource, AL_SOURCE_STATE, &state);
+    alGetSourcei(mSource, AL_SAMPLE_OFFSET, &offset);
+    // The offset counts from the start of the oldest buffer still queued; a source that ran dry
+    // played them all.
+    UInt32 left = state == AL_STOPPED ? ~0u : offset > 0 ? UInt32(offset) : 0;
+    for (const Queued& queued : mQueued) {
+        const Entry& entry = *mEntries[queued.entry];
+        if (left < queued.count || &queued == &mQueued.GetLast())
+            return entry.startTime + Double(queued.firstSample + std::min(left, queued.count)) /
+                                         Double(entry.buffer->GetSampleRate());
+        left -= queued.count;
+    }
+    return -1.0;
 }
 
 void Playable::QueueEntries(UInt32& startOffset)
@@ -253,8 +290,8 @@ void Playable::QueueEntries(UInt32& startOffset)
             // One queue holds one format: only static buffers in it go on whole. A loop streams
             // them too, so that what it queues ahead stays within the three stream buffers.
             if (!mLooping && !buffer.IsStreaming() && buffer.GetFormat() == mFormat) {
-                const ALuint name = buffer.GetBufferName();
-                alSourceQueueBuffers(source, 1, &name);
+                // Whole: a start inside it is the source's sample offset.
+                Enqueue(buffer.GetBufferName(), 0, buffer.GetNumberOfSamples());
                 mSampleOffset = buffer.GetNumberOfSamples();
             } else {
                 if (!mStreamBuffers[0] && pool) {
@@ -281,8 +318,7 @@ void Playable::QueueEntries(UInt32& startOffset)
                     free->ClearQueued();
                     mSampleOffset = buffer.GetNumberOfSamples();
                 } else {
-                    const ALuint name = free->GetBufferName();
-                    alSourceQueueBuffers(source, 1, &name);
+                    Enqueue(free->GetBufferName(), mSampleOffset, filled);
                     mSampleOffset += filled;
                     startOffset = 0;
                     queuedSinceWrap = true;
@@ -318,7 +354,14 @@ Bool Playable::Process(const Math::Matrix<float>& transform, Double time)
     const Bool wasPlaying = mIsPlaying;
     UInt32 startOffset = 0;
     if (!wasPlaying) {
-        const Double place = mLooping && mTotalDuration > 0.0 ? std::fmod(time, mTotalDuration) : time;
+        // A time that goes on from the one the source was stopped at (its timeline paused, then
+        // running again) picks up where the source had got to: the time stood still while the
+        // source played on for a frame or more, and a loop's time drops a little at each wrap.
+        const Bool resumed = mStopPlace >= 0.0 && time > mStopTime && time - mStopTime < kLargestWrapStep;
+        const Double place = resumed ? mStopPlace
+                             : mLooping && mTotalDuration > 0.0 ? std::fmod(time, mTotalDuration)
+                                                                : time;
+        mStopPlace = -1.0;
         const SInt32 current = FindEntry(place);
         if (current < 0)
             return true;
@@ -343,6 +386,10 @@ Bool Playable::Stop()
 {
     if (!mIsPlaying)
         return true;
+    mStopPlace = GetHeardPlace();
+    if (mLooping && mTotalDuration > 0.0)
+        mStopPlace = std::fmod(mStopPlace, mTotalDuration);
+    mStopTime = mLastTime;
     ALuint source = mSource;
     alSourceStop(source);
     // A fresh source drops every queued buffer.
@@ -351,6 +398,7 @@ Bool Playable::Stop()
     mSource = source;
     SetUpSource();
     ReturnStreamBuffers();
+    mQueued.Clear();
     mIsPlaying = false;
     mLastTime = 0.0;
     return true;

@@ -4,7 +4,8 @@
 // Static buffers of the source's format and rate are queued whole; everything else streams
 // through three stream buffers borrowed from the renderer's pool. A looping playable streams every
 // entry, through more stream buffers, and goes on from the first when the last is queued, so its
-// loop point has no seam.
+// loop point has no seam. A playable stopped while its time stood still (its timeline paused)
+// goes on from where its source had got to when that time moves on again.
 #pragma once
 
 #include "audio/al11/al11_object.h"
@@ -50,6 +51,7 @@ public:
     UInt32 GetNumberOfBuffers() const override { return mNumEntries; }
     IBuffer* GetBuffer(UInt32 index) override;
     Double GetBufferStartTime(UInt32 index) const override;
+    Double GetDuration() const override { return mTotalDuration; }
     Bool SetVolume(Real volume) override;
     Bool SetReferenceDistance(Real distance) override;
     Bool SetRolloffFactor(Real factor) override;
@@ -59,7 +61,8 @@ public:
     // The renderer thread, under its lock: plays the sequence at the time (seconds), with the
     // source placed at the transform's translation.
     virtual Bool Process(const Math::Matrix<float>& transform, Double time);
-    // Silences the source and drops what was queued.
+    // Silences the source and drops what was queued; keeps the place heard, for a time that
+    // goes on from the last one.
     virtual Bool Stop();
 
     Bool IsPlaying() const { return mIsPlaying; }
@@ -74,6 +77,14 @@ private:
         Double startTime = 0.0;
     };
 
+    // A stretch of an entry on the source's queue.
+    struct Queued
+    {
+        SInt32 entry = 0;
+        UInt32 firstSample = 0;
+        UInt32 count = 0;
+    };
+
     Playable(const Playable&) = delete;
     Playable& operator=(const Playable&) = delete;
 
@@ -84,6 +95,10 @@ private:
     // end, as its timeline wraps.
     Bool HasWrapped(Double time) const;
     void ReclaimProcessedBuffers();
+    // Queues the buffer, which holds count samples of the current entry from firstSample on.
+    void Enqueue(UInt32 name, UInt32 firstSample, UInt32 count);
+    // Seconds into the sequence that the source has played up to.
+    Double GetHeardPlace() const;
     // Queues what the current entry and those after it can give now.
     void QueueEntries(UInt32& startOffset);
     void ReturnStreamBuffers();
@@ -107,6 +122,12 @@ private:
     StreamBuffer* mStreamBuffers[kNumberOfLoopStreamBuffers];
     Bool mIsPlaying;
     Bool mLooping;
+    // What is on the source's queue, oldest first.
+    Array<Queued> mQueued;
+    // Where Stop left the source (seconds into the sequence) and the time it was last given;
+    // a negative place when there is none to go on from.
+    Double mStopPlace;
+    Double mStopTime;
 };
 
 } // namespace Al11

@@ -45,6 +45,7 @@ public:
     UInt32 GetNumberOfBuffers() const override { return mNumEntries; }
     IBuffer* GetBuffer(UInt32 index) override;
     Double GetBufferStartTime(UInt32 index) const override;
+    Double GetDuration() const override { return mTotalDuration; }
     Bool SetVolume(Real) override { return true; }
     Bool SetReferenceDistance(Real) override { return true; }
     Bool SetRolloffFactor(Real) override { return true; }

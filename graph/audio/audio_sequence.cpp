@@ -1,5 +1,6 @@
 #include "graph/audio/audio_sequence.h"
 
+#include <cmath>
 #include <new>
 
 #include "audio/renderer.h"
@@ -12,10 +13,19 @@
 #include "graph/backend_object.h"
 #include "graph/controller.h"
 #include "graph/node_class_info.h"
+#include "graph/time/timeline.h"
 #include "graph/traversal_state.h"
 
 namespace Vorn {
 namespace Graph {
+
+namespace {
+
+// A timeline's end written from its sounds' length in seconds differs by rounding only: a few
+// samples.
+constexpr Double kLoopLengthTolerance = 1e-4;
+
+} // namespace
 
 AudioSequence::AudioSequence()
     : mAudioObject(nullptr),
@@ -28,6 +38,7 @@ AudioSequence::AudioSequence()
       mRolloffFactor(1.0f),
       mMaxDistance(1e37f),
       mSampleFormat(Enums::SoundFormat(0)),
+      mLoopLength(-1.0),
       mLooping(false)
 {
     AddFlags(kNeedsConfigChanged | kNeedsProcessLogic | kNeedsPrepareOutput);
@@ -67,9 +78,6 @@ Bool AudioSequence::DeserializeAttribute(UInt32 index, const IAttributes* attrib
         return true;
     case AudioSequenceAttributes::kSampleFormat:
         GetKnownEnumValue(*attributes, index, parameters, error, Enums::GetSoundFormatTable(), mSampleFormat);
-        return true;
-    case AudioSequenceAttributes::kLooping:
-        attributes->GetValue(index, parameters, &mLooping, error);
         return true;
     default:
         return Transform::DeserializeAttribute(index, attributes, parameters, error);
@@ -167,7 +175,6 @@ Bool AudioSequence::InitSelf(IInitState* state)
     mAudioPlayable->SetMaxDistance(mMaxDistance);
     if (UInt32(mSampleFormat) != 0)
         mAudioPlayable->SetSampleFormat(mSampleFormat);
-    mAudioPlayable->SetLooping(mLooping);
     if (!BackEndObject::Init(mAudioObject, LogSite{"AudioSequence", "InitSelf", mId},
                              "Failed to initialize audio playable object"))
         return false;
@@ -226,6 +233,10 @@ Bool AudioSequence::ProcessLogicSelf(IProcessLogicState* state)
 {
     if (!Transform::ProcessLogicSelf(state))
         return false;
+    const ITimeline* timeline = state->GetTimeline();
+    mLoopLength = timeline != nullptr && timeline->GetNumberOfLoops() < 0
+                      ? Double(timeline->GetEndTime()) - Double(timeline->GetStartTime())
+                      : -1.0;
     if (state->GetTimelineState() == 1) {
         mRequestedTime = Float(state->GetTimelineTime());
     } else {
@@ -260,6 +271,13 @@ Bool AudioSequence::EnqueueOutput(IEnqueueOutputState* state)
                 mAudioPlayable->AddBuffer(buffer);
         }
         mSoundsChanged = false;
+    }
+    // The timeline wraps where the sounds end: the playable plays on through the wrap.
+    const Bool looping =
+        mLoopLength > 0.0 && std::fabs(mLoopLength - mAudioPlayable->GetDuration()) <= kLoopLengthTolerance;
+    if (looping != mLooping) {
+        mAudioPlayable->SetLooping(looping);
+        mLooping = looping;
     }
     Audio::IRenderer* renderer = state->GetAudioRenderer();
     const Math::Matrix<float>* transform = state->GetItemValue1();

@@ -1,7 +1,9 @@
 // The audio sequence ("AudioSequence"): a placed node that owns an audio "Playable" and plays a
 // list of sound nodes back to back while an enclosing timeline runs forwards. Each frame in which
 // the timeline's time moved it hands the audio renderer its playable, its world transform and that
-// time. Game code changes its sound list and volume through Graph::IPlayable.
+// time. Game code changes its sound list and volume through Graph::IPlayable. Under a timeline
+// that loops for ever and is as long as its sounds (music), the playable loops: it goes on from
+// the first sound when the last ends, without a seam at the timeline's wrap.
 #pragma once
 
 #include "foundation/array.h"
@@ -44,8 +46,8 @@ public:
     Float GetVolume() const override;
 
     Bool CullOutput(ICullOutputState* state) override;
-    // Rebuilds the playable's buffers when the list changed, then hands the playable over when
-    // the captured time moved.
+    // Rebuilds the playable's buffers when the list changed, sets whether it loops, then hands the
+    // playable over when the captured time moved.
     Bool EnqueueOutput(IEnqueueOutputState* state) override;
 
     Audio::IPlayable* GetPlayableObject() { return mAudioPlayable; }
@@ -58,7 +60,7 @@ protected:
     Bool SuspendSelf(IDeInitState* state) override;
     Bool ResumeSelf(IInitState* state) override;
     Bool ConfigChangedSelf(IConfigChangedState* state) override;
-    // Captures the enclosing timeline's time while it runs forwards.
+    // Captures the enclosing timeline's time while it runs forwards, and its loop.
     Bool ProcessLogicSelf(IProcessLogicState* state) override;
     Bool PrepareOutputSelf(IPrepareOutputState* state) override;
 
@@ -75,6 +77,8 @@ protected:
     Array<ISound*> mSounds;
     Array<INode*> mReferencedNodes;
     Enums::SoundFormat mSampleFormat;
+    // Seconds from the enclosing timeline's start to its end when it loops for ever, else -1.
+    Double mLoopLength;
     // The playable goes on from the first sound when the last ends, without a seam.
     Bool mLooping;
 };

@@ -24,7 +24,8 @@ Timeline::Timeline()
       mCurrentTime(0.0),
       mLoopCounter(0),
       mSavedTimelineTime(0.0),
-      mSavedTimelineState(0)
+      mSavedTimelineState(0),
+      mSavedTimeline(nullptr)
 {
     AddFlags(kNeedsProcessLogic);
 }
@@ -283,8 +284,10 @@ Bool Timeline::ProcessLogicSelf(IProcessLogicState* state)
         mStopped = false;
     mSavedTimelineTime = state->GetTimelineTime();
     mSavedTimelineState = state->GetTimelineState();
+    mSavedTimeline = state->GetTimeline();
     state->SetTimelineTime(mCurrentTime);
     state->SetTimelineState(timelineState);
+    state->SetTimeline(this);
     return true;
 }
 
@@ -294,6 +297,7 @@ Bool Timeline::ProcessLogicChildren(IProcessLogicState* state)
         return false;
     state->SetTimelineTime(mSavedTimelineTime);
     state->SetTimelineState(mSavedTimelineState);
+    state->SetTimeline(mSavedTimeline);
     return true;
 }
 

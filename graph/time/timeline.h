@@ -132,6 +132,7 @@ private:
     SInt32 mLoopCounter;
     Double mSavedTimelineTime;
     SInt32 mSavedTimelineState;
+    const ITimeline* mSavedTimeline;
 };
 
 } // namespace Graph

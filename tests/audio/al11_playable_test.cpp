@@ -206,11 +206,12 @@ TEST_F(Al11PlayableTest, ALoopQueuesOnFromItsStartAndPlaysOnThroughItsWrap)
         EXPECT_EQ(!log.empty() && log[0] == fromTime, test.restarts) << (log.empty() ? "" : log[0]);
     }
 
-    // Stopped, it starts again at the time's place in the loop.
+    // Stopped, and given a time more than a second on (no pause that ends), it starts again at the
+    // time's place in the loop.
     Frame(listener, {});
     Sync();
     log.clear();
-    Frame(listener, {{playable, Real(70000.0 / 22050.0 + 0.5 + 0.5 / 22050.0)}});
+    Frame(listener, {{playable, Real(2.0 * 70000.0 / 22050.0 + 0.5 + 0.5 / 22050.0)}});
     Sync();
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log[0], "11025+4096");

@@ -116,10 +116,8 @@ TEST_F(AudioTest, HandsOverOnlyWhileTheTimelineRunsForwards)
 
 TEST_F(AudioTest, AHandOverCarriesTheVolumeAndTheWorldTransform)
 {
-    ASSERT_NE(SequenceScene("startOnActivate='true'", "soundIds='a' volume='0.5' xw='3' maxDistance='20' looping='true'"),
-              nullptr);
+    ASSERT_NE(SequenceScene("startOnActivate='true'", "soundIds='a' volume='0.5' xw='3' maxDistance='20'"), nullptr);
     EXPECT_EQ(Playable()->mMaxDistance, 20.0f);
-    EXPECT_TRUE(Playable()->mLooping);
     ASSERT_EQ(Frame().size(), 1u);
     EXPECT_EQ(Playable()->mVolume, 0.5f);
     EXPECT_EQ(mAudio.mPlayables[0].transform.Get(0, 3), 3.0f);
@@ -127,6 +125,41 @@ TEST_F(AudioTest, AHandOverCarriesTheVolumeAndTheWorldTransform)
     EXPECT_EQ(Playable()->mVolume, 0.5f);
     Frame();
     EXPECT_EQ(Playable()->mVolume, 0.25f);
+}
+
+TEST_F(AudioTest, ThePlayableLoopsUnderATimelineThatLoopsForEverAndIsAsLongAsItsSounds)
+{
+    // Sound a lasts 32 / 22050 s (0.001451), b 32 / 44100 s: a and b together 0.002177.
+    struct Case
+    {
+        const char* timeline;
+        const char* sequence;
+        Bool looping;
+    };
+    const std::vector<Case> cases{
+        {"numberOfLoops='-1' endTime='0.001451'", "soundIds='a'", true},
+        {"numberOfLoops='-1' startTime='1' endTime='1.002177'", "soundIds='a,b'", true},
+        // A rest before each round, a timeline that ends, and none that loops.
+        {"numberOfLoops='-1' endTime='0.002'", "soundIds='a'", false},
+        {"numberOfLoops='3' endTime='0.001451'", "soundIds='a'", false},
+        {"", "soundIds='a'", false},
+        // An attribute the class does not have is passed over: older packages still load.
+        {"", "soundIds='a' looping='true'", false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(std::string(test.timeline) + " " + test.sequence);
+        ASSERT_NE(SequenceScene(test.timeline, test.sequence), nullptr);
+        Frame();
+        EXPECT_EQ(Playable()->mLooping, test.looping);
+        EXPECT_EQ(mSequence->IsLooping(), test.looping);
+        if (test.looping) {
+            // Played on as a cue, the sound no longer loops.
+            mTimeline->SetNumberOfLoops(0);
+            Frame();
+            EXPECT_FALSE(Playable()->mLooping);
+        }
+        ASSERT_TRUE(DestroyScene());
+    }
 }
 
 TEST_F(AudioTest, SoundListChangesRebuildTheBuffersBeforeTheHandOver)

@@ -306,6 +306,8 @@ public:
     void SetTimelineState(SInt32) override {}
     Double GetTimelineTime() const override { return 0; }
     SInt32 GetTimelineState() const override { return 0; }
+    void SetTimeline(const ITimeline*) override {}
+    const ITimeline* GetTimeline() const override { return nullptr; }
     Input::ITouchableHandler* GetInputDeviceHandler() override { return nullptr; }
     Physics::ISimulator* GetPhysicsSimulator() override { return nullptr; }
     void PushFlags(UInt32 flags) override { mFlags.Push(flags); }

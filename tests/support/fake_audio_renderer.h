@@ -73,6 +73,16 @@ public:
     UInt32 GetNumberOfBuffers() const override { return UInt32(mBuffers.size()); }
     Audio::IBuffer* GetBuffer(UInt32 index) override { return index < mBuffers.size() ? mBuffers[index] : nullptr; }
     Double GetBufferStartTime(UInt32) const override { return 0.0; }
+    Double GetDuration() const override
+    {
+        Double duration = 0.0;
+        for (Audio::IBuffer* buffer : mBuffers) {
+            const auto* fake = dynamic_cast<const FakeAudioBuffer*>(buffer);
+            if (fake != nullptr && fake->mSampleRate > 0)
+                duration += Double(fake->mNumberOfSamples) / fake->mSampleRate;
+        }
+        return duration;
+    }
     Bool SetVolume(Real volume) override
     {
         mVolume = volume;

@@ -355,6 +355,71 @@ TEST_F(Al11WaveOutputTest, ALoopPlaysOnThroughItsWrapsWithoutASeam)
     }
 }
 
+TEST_F(Al11WaveOutputTest, AfterAPauseALoopGoesOnFromWhereItStopped)
+{
+    // A rising ramp of 2 s (streamed), so that each sample tells its place. The time runs by the
+    // device's clock, then stands still, as a paused timeline's; the playable is left out only
+    // 0.15 s later (slow frames), so the source plays on past the time that stood. After 0.3 s of
+    // silence the time goes on from where it stood.
+    const UInt32 length = 88200;
+    Testing::WavFile wav;
+    wav.sampleRate = 44100;
+    for (UInt32 i = 0; i < length; ++i)
+        Testing::PutLittleEndian(wav.samples, UInt32(SInt32(std::lround((0.1 + 0.5 * i / length) * 32767.0))), 2);
+    Testing::SoundResource ramp(&Resource::WavSound::Create, wav.Build());
+    Playable* playable = AsPlayable(NewPlayable({NewBuffer(ramp)}));
+    ASSERT_TRUE(dynamic_cast<Buffer*>(playable->GetBuffer(0))->IsStreaming());
+    ASSERT_TRUE(playable->SetLooping(true));
+    IObject* listener = NewListener();
+    double time = 0.0;
+    auto playFor = [&](double seconds) {
+        double previous = DeviceSeconds();
+        for (const double end = previous + seconds; previous < end;) {
+            const double now = DeviceSeconds();
+            if (now - previous < 0.01) {
+                std::this_thread::yield();
+                continue;
+            }
+            time += now - previous;
+            previous = now;
+            Frame(listener, {{playable, Real(time)}});
+        }
+    };
+    auto waitFor = [&](double seconds) {
+        for (const double end = DeviceSeconds() + seconds; DeviceSeconds() < end;)
+            std::this_thread::yield();
+    };
+    Frame(listener, {{playable, 0.0f}});
+    playFor(0.4);
+    waitFor(0.15);
+    Frame(listener, {});
+    waitFor(0.3);
+    playFor(0.4);
+    Frame(listener, {});
+    Sync();
+    Finish();
+
+    const WaveOutput wave = ReadWave(mPath);
+    ASSERT_GT(wave.rate, 0u);
+    const size_t start = FirstSound(wave);
+    size_t stopped = start;
+    while (stopped < wave.samples.size() && std::fabs(wave.samples[stopped]) > 0.01f)
+        ++stopped;
+    size_t resumed = stopped;
+    while (resumed < wave.samples.size() && std::fabs(wave.samples[resumed]) <= 0.01f)
+        ++resumed;
+    ASSERT_GT(stopped, start + 4410);
+    ASSERT_LT(resumed + 4410, wave.samples.size()) << "nothing heard after the pause";
+    ASSERT_GT(resumed, stopped + 4410) << "no pause heard";
+    // The ramp's rise per sample, as heard; the place after the pause, 300 samples in, counted
+    // from the place 300 samples before it: 600 samples on when it goes on from where it stopped.
+    const size_t margin = 300;
+    const double slope = double(wave.samples[stopped - margin] - wave.samples[stopped - 3 * margin]) / (2 * margin);
+    ASSERT_GT(slope, 0.0);
+    const double step = double(wave.samples[resumed + margin] - wave.samples[stopped - margin]) / slope;
+    EXPECT_NEAR(step, 2.0 * margin, 30.0) << "samples from before the pause to after it, in the ramp";
+}
+
 } // namespace
 } // namespace Al11
 } // namespace Audio
