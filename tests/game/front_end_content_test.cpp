@@ -262,8 +262,18 @@ TEST_F(FrontEndContentTest, PopupButtonsAnswerWhereThePopupPutsThemAndRowsStayIn
 // save of the session, the last one at shutdown included, writes over the file.
 TEST_F(FrontEndContentTest, AnUnreadablePlayerDataFileIsToldOnceAndNeverWrittenOver)
 {
-    // Declared here, the file interface outlives the engine, which the test stops itself.
+    // The engine stops before the file interface it holds goes, also when a check ends the test.
     Testing::FailingFileInterface files(String(mHarness.mFolder.Get().c_str()));
+    Bool stopped = false;
+    struct StopFirst
+    {
+        std::function<void()> mStop;
+        ~StopFirst() { mStop(); }
+    } stopFirst{[&] {
+        if (!stopped && mApp != nullptr) {
+            EXPECT_TRUE(mHarness.Stop());
+        }
+    }};
     mHarness.mDevices.SetFileInterface(&files);
     const std::string kept = "the player's game, held by another program";
     mHarness.mFolder.WriteFile(GameState::PlayerDataFileName, kept);
@@ -291,7 +301,8 @@ TEST_F(FrontEndContentTest, AnUnreadablePlayerDataFileIsToldOnceAndNeverWrittenO
     }
     EXPECT_FALSE(toldAgain);
     EXPECT_TRUE(Logic()->GetContext()->GetGameState()->CreatePlayer(0, String("Tester"), String()));
-    EXPECT_TRUE(mHarness.Stop());
+    stopped = true;
+    EXPECT_TRUE(mHarness.Stop()) << "the refused save at shutdown counted as a failure";
     EXPECT_EQ(mHarness.mFolder.ReadFile(GameState::PlayerDataFileName), kept);
 }
 
