@@ -357,7 +357,9 @@ public:
         }
         mSwapsInARow = 0;
         Aim aim = withLoaded;
-        if (!aim.mFound)
+        // A person does not add a lone animal to a ring that is nearly closed: that colour is
+        // shot away past the chains instead.
+        if (!aim.mFound || (mStyle == Style::kHuman && aim.mRun < 2 && aim.mGap < kNearlyClosed))
             aim = FreeShot();
         return Shoot(aim.mX, aim.mY);
     }
@@ -520,7 +522,11 @@ private:
         SInt32 mValue = -1;
         Float mX = 0.0f;
         Float mY = 0.0f;
+        SInt32 mRun = 0;     // the run the shot joins, itself not counted
+        Float mGap = 0.0f;   // the free arc of the target's ring
     };
+    // A ring whose free arc is below this warns that it is closing.
+    static constexpr Float kNearlyClosed = 476.0f;
 
     Bool Fail(const std::string& message)
     {
@@ -757,7 +763,7 @@ private:
             if (value <= best.mValue ||
                 IsBlocked(animal->mPosition, animal, same(before) ? before : nullptr, same(after) ? after : nullptr))
                 return;
-            best = {true, value, animal->mPosition.x, animal->mPosition.y};
+            best = {true, value, animal->mPosition.x, animal->mPosition.y, run, gap};
         });
         return best;
     }

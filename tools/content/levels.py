@@ -4,8 +4,10 @@
 
 The zen level comes first, then 101 campaign levels in ten chapters of ten and a finale. The
 difficulty grows with the level: more courses, longer and faster chains, more colours, fly-ins
-from level 5 on, weapons from level 5, flying obstacles from level 15 and rocks from level 40;
-each chapter's tenth level is a notch harder. From level 53 one carrot a level comes late, as a
+from level 5 on that come more and more often, weapons from level 5, flying obstacles from level
+15 and rocks from level 40; each chapter's tenth level has a ring more. The first chapter is for
+a beginner; the finale asks for quick and accurate shooting, with fly-ins every 1.8 s and a time
+limit about twice what an expert needs. From level 53 one carrot a level comes late, as a
 rescue: it finishes the running rings and starts the one that waits behind them. Clouds and
 snow follow the scenery. Levels 1 and 10 are the tutorials and are laid out by hand: level 1's
 ring sits around the launcher with one pair of each colour the tutorial hands out, at the
@@ -17,7 +19,7 @@ its course free and room for the animals a ring takes before a player can thin i
 with their 20 spare animals each stay far within the animal pool, and no bee's lane runs into
 the launcher. And none is won without aiming: a ring around the launcher, which every rocket of
 a salvo meets, has its chain in two parts, the second waiting for the first. Star times come
-from the number of animals and the chain speed.
+from the number of animals and colours: three stars for about an expert's time.
 
 The chunk list is text: one chunk a line, its tag, a space and its payload in hex. Nothing
 random is left to the run: every draw comes from a generator seeded by the level number.
@@ -86,7 +88,8 @@ def circumference(a, b):
 
 
 class Course:
-    def __init__(self, centre, a, b, chain, start=-math.pi / 2, speed=20.0, rotation=0.0, spin=0.0, trigger=0):
+    def __init__(self, centre, a, b, chain, start=-math.pi / 2, speed=20.0, rotation=0.0, spin=0.0, trigger=0,
+                 speeds=()):
         self.centre = centre
         self.a, self.b = a, b
         self.chain = chain  # kinds, rear first, end pieces included
@@ -95,22 +98,26 @@ class Course:
         self.rotation = rotation
         self.spin = spin
         self.trigger = trigger
+        # Later path pieces that change only the chain speed: (seconds after the start, speed).
+        self.speeds = list(speeds)
 
     def payload(self):
         header = (u32(self.trigger) + f32(400.0) + u32(3) + f32(950.0) + f32(950.0) + u32(1000) +
                   f32(self.rotation) + f32(0.0) + i32(0) +
                   # A course started by another must not start with the level through its
                   # second trigger (0 = at the level start).
-                  u32(self.trigger) + struct.pack("<HH", 1, 1) + u32(1) + u32(1))
+                  u32(self.trigger) + struct.pack("<HH", 1, 1) + u32(1) + u32(1 + len(self.speeds)))
         if len(self.chain) > LIST_LIMIT:
             raise ValueError("animal list longer than 64")
         animals = f32(self.start) + u32(len(self.chain))
         for kind in self.chain:
             animals += u32(kind) + bytes(4)
         animals += bytes(8 * (LIST_LIMIT - len(self.chain)))
-        piece = (f32(0.0) + optional(self.centre[0]) + optional(self.centre[1]) + optional(self.a) +
-                 optional(self.b) + optional(self.spin) + optional(self.speed) + optional())
-        return header + animals + piece
+        pieces = (f32(0.0) + optional(self.centre[0]) + optional(self.centre[1]) + optional(self.a) +
+                  optional(self.b) + optional(self.spin) + optional(self.speed) + optional())
+        for time, speed in self.speeds:
+            pieces += f32(time) + optional() * 5 + optional(speed) + optional()
+        return header + animals + pieces
 
 
 class Level:
@@ -120,7 +127,8 @@ class Level:
         self.launcher = (0.0, -40.0)
         self.star_times = (0.0, 0.0, 0.0, 0.0)
         self.kind_weights = [0] * 9
-        self.flyins = None  # (interval, mode)
+        self.flyins = None  # (interval, mode), or [(seconds, interval), ...] with mode 1 and no repeat
+        self.flyin_rings = 1  # the first rings that take the fly-ins in turn
         self.flight_speed = (500.0, 600.0)
         self.weapons = None  # (places, entries, cycle, cycles)
         self.carrots = []
@@ -150,7 +158,19 @@ class Level:
             out.append(("CART", payload))
         payload = b"".join(u32(w) for w in self.kind_weights) + bytes(44)
         payload += i32(-1) + i32(0) + f32(self.flight_speed[0]) + f32(self.flight_speed[1])
-        if self.flyins:
+        if isinstance(self.flyins, list):
+            # Keys over the whole run: the tracks' period lies far beyond any run.
+            payload += f32(36000.0) + i32(-1) + u32(len(self.flyins))
+            for time, interval in self.flyins:
+                payload += f32(time) + optional(interval) + optional(1, True) + optional(0, True) + optional()
+        elif self.flyins and self.flyin_rings > 1:
+            interval, mode = self.flyins
+            # The fly-ins go to the first rings in turn, FLYIN_TURN seconds each, and over again.
+            payload += f32(FLYIN_TURN * self.flyin_rings) + i32(-1) + u32(self.flyin_rings)
+            payload += f32(0.0) + optional(interval) + optional(mode, True) + optional(0, True) + optional(0, True)
+            for ring in range(1, self.flyin_rings):
+                payload += f32(FLYIN_TURN * ring) + optional() * 3 + optional(ring, True)
+        elif self.flyins:
             interval, mode = self.flyins
             # One key at the start; the tracks run for a minute and repeat.
             payload += f32(60.0) + i32(-1) + u32(1)
@@ -179,14 +199,21 @@ class Level:
         return out
 
 
+# The share of a chain's animals that stand in runs of two. A run of two goes with one shot, a
+# single takes two: a fixed share keeps two levels with chains of one length equally long to
+# clear, where free draws made one of them twice as long as its neighbours.
+PAIRED = 0.7
+
+
 def random_chain(rng, colours, length):
     """Colour animals between a key and a lock, in runs of one or two, so nothing matches at
     the start."""
+    pairs = int(round(length * PAIRED / 2))
+    runs = [2] * pairs + [1] * (length - 2 * pairs)
+    rng.shuffle(runs)
     chain = []
-    while len(chain) < length:
-        choices = [c for c in colours if not chain or c != chain[-1]]
-        colour = rng.choice(choices)
-        run = min(rng.choice((1, 2, 2)), length - len(chain))
+    for run in runs:
+        colour = rng.choice([c for c in colours if not chain or c != chain[-1]])
         chain.extend([colour] * run)
     return [KEY] + chain + [LOCK]
 
@@ -235,12 +262,15 @@ def bee_lane(launcher_y, draw):
     return BEE_LANES[0] + place if place < below else high + (place - below)
 
 
-def star_times(animals, speed):
-    """Seconds for three, two and one star and the time limit, from the chain lengths and speed."""
-    base = 20.0 + animals * 1.6 * (1.0 + speed / 120.0)
-    three = round(base / 5.0) * 5.0
-    return (three, round(three * 1.4 / 5.0) * 5.0, round(three * 1.9 / 5.0) * 5.0,
-            round(three * 3.0 / 10.0) * 10.0)
+def star_times(animals, colours, difficulty):
+    """Seconds for three, two and one star and the time limit. An expert (the automatic player's
+    best profile) clears a level in about 22 s plus a quarter second per animal and colour; three
+    stars ask for about that, and the time limit, ample in the first chapters, closes in on it
+    towards the finale, where a player who shoots half as often runs out of time."""
+    expert = 22.0 + 0.25 * animals * colours
+    limit = 5.0 - 2.9 * difficulty ** 1.5
+    return (round(expert * 1.3 / 5.0) * 5.0, round(expert * 1.7 / 5.0) * 5.0,
+            round(expert * min(2.1, limit - 0.2) / 5.0) * 5.0, round(expert * limit / 10.0) * 10.0)
 
 
 def set_kind_weights(level, colours, joker=0):
@@ -279,12 +309,25 @@ def room_needed(index, length, interval):
     return room
 
 
+FLYIN_TURN = 8.0
+
+# Fly-ins are what a player races: each adds an animal to the first ring, and a player who
+# shoots less often has fewer shots to answer each. Their rate rises from one every 12 s in the
+# first chapter to one every 1.8 s in the finale, slowly at first.
+FLYIN_INTERVALS = (12.0, 1.8)
+
+
+def flyin_interval(difficulty):
+    first, last = (1.0 / interval for interval in FLYIN_INTERVALS)
+    return round(1.0 / (first + (last - first) * difficulty ** 1.3), 2)
+
+
 def campaign_level(number):
     rng = random.Random(number * 7919)
     level = Level(number)
     chapter, place = (number - 1) // 10, (number - 1) % 10
     tenth = place == 9
-    difficulty = min(1.0, (number - 1) / 100.0 + (0.08 if tenth else 0.0))
+    difficulty = (number - 1) / 100.0
 
     courses = 1 + (number >= 8) + (number >= 30) + (number >= 60)
     if tenth and number >= 20:
@@ -294,9 +337,9 @@ def campaign_level(number):
 
     colour_count = min(8, 4 + int(round(4 * difficulty)))
     palette = rng.sample(COLOURS, colour_count)
-    speed = 15.0 + 45.0 * difficulty
+    speed = 15.0 + 65.0 * difficulty
     fill = 0.32 + 0.25 * difficulty
-    interval = round(11.0 - 6.0 * difficulty, 2) if number >= 5 else 0.0
+    interval = flyin_interval(difficulty) if number >= 5 else 0.0
     total = 0
     for index, (centre, a, b) in enumerate(layout):
         capacity = circumference(a, b) / ANIMAL_SPACING
@@ -311,8 +354,11 @@ def campaign_level(number):
         if around:
             length = max(5, (length + 1) // 2)
         chain = random_chain(rng, palette, length)
+        # A ring turns only where, turned any way, it keeps two animals' room from the launcher:
+        # the tall rings beside the launcher would sweep over it and stand in every shot's way.
         spin = 0.0
-        if number >= 25 and rng.random() < 0.4:
+        clear = math.dist(centre, level.launcher) - max(a, b) >= 2 * ANIMAL_SPACING
+        if number >= 25 and rng.random() < 0.4 and clear:
             spin = rng.choice((-1, 1)) * (0.03 + 0.07 * difficulty)
         # From level 40 the last course waits for the first to be cleared.
         trigger = 1 if (number >= 40 and courses > 1 and index == len(layout) - 1) else 0
@@ -329,8 +375,12 @@ def campaign_level(number):
 
     if number >= 5:
         level.flyins = (interval, 1)
+        # With three rings or more the fly-ins take the rings that run from the start in turn: a
+        # small ring that took them all would close before a player could reach it.
+        if len(level.courses) >= 3:
+            level.flyin_rings = sum(1 for course in level.courses if course.trigger == 0)
         level.flight_speed = (400.0 + 200.0 * difficulty, 500.0 + 300.0 * difficulty)
-    level.star_times = star_times(total, speed)
+    level.star_times = star_times(total - 2 * len(level.courses), colour_count, difficulty)
     if number >= 5:
         kinds = WEAPON_ORDER[:min(len(WEAPON_ORDER), 1 + (number - 5) // 8)]
         lx, ly = level.launcher
@@ -384,16 +434,23 @@ def tutorial_level_10():
     return level
 
 
+# Zen grows harder the longer it lasts: the fly-ins come more often over the run, and each ring
+# speeds its chain up from 30 to 90 over its path's time, which every ring cleared shortens.
+ZEN_FLYINS = [(0.0, 8.0), (300.0, 5.0), (600.0, 3.5), (900.0, 2.5), (1200.0, 1.8), (1500.0, 1.3)]
+ZEN_SPEED_UP = 300.0
+
+
 def zen_level():
     level = Level(0)
     level.launcher = (0.0, -40.0)
     rng = random.Random(0)
     palette = COLOURS[:6]
     centre, a, b = LAYOUTS[1][0][0]
-    level.courses = [Course(centre, a, b, random_chain(rng, palette, 18), speed=30.0)]
+    level.courses = [Course(centre, a, b, random_chain(rng, palette, 18), speed=30.0,
+                            speeds=[(ZEN_SPEED_UP, 90.0)])]
     set_kind_weights(level, palette)
     level.background = "bg_zen"
-    level.flyins = (8.0, 1)
+    level.flyins = ZEN_FLYINS
     return level
 
 

@@ -20,6 +20,12 @@
 namespace Vorn {
 namespace Testing {
 
+// The campaign's groups of levels (first, last), each played from a game started before its first
+// level: CI's campaign test and the ladder play the same groups on the same seeds, so the
+// ladder's expert plays what CI plays.
+constexpr unsigned kCampaignGroups[][2] = {{1, 25},  {26, 38}, {39, 50}, {51, 60}, {61, 68},
+                                           {69, 76}, {77, 84}, {85, 92}, {93, 101}};
+
 struct LevelFigures
 {
     unsigned mLevel = 0;

@@ -29,11 +29,12 @@ struct Group
 {
     UInt32 mFirst;
     UInt32 mLast;
-    UInt32 mSeed; // 0, 1 or 2: the play's draws and the aim errors
+    UInt32 mSeed; // 0 or 1: the play's draws and the aim errors
 };
 
-// Three seeds a group: how hard a level is may not rest on one seed's draws.
-constexpr UInt32 kSeeds = 3;
+// Two seeds a group: how hard a level is may not rest on one seed's draws. (tools/ladder plays a
+// third; a harder campaign on three would make the CI run too long.)
+constexpr UInt32 kSeeds = 2;
 
 struct Result
 {
@@ -114,11 +115,9 @@ TEST_P(CampaignTest, EveryLevelIsWonAndItsResultKept)
 
 std::vector<Group> Groups()
 {
-    const UInt32 groups[][2] = {{1, 25},  {26, 38}, {39, 50}, {51, 60}, {61, 68},
-                                {69, 76}, {77, 84}, {85, 92}, {93, 101}};
     std::vector<Group> all;
     for (UInt32 seed = 0; seed < kSeeds; ++seed) {
-        for (const auto& group : groups)
+        for (const auto& group : Testing::kCampaignGroups)
             all.push_back({group[0], group[1], seed});
     }
     return all;

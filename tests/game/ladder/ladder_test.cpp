@@ -1,9 +1,10 @@
 // The difficulty ladder: the campaign and zen played by the automatic player as an expert, a
 // casual player and a beginner (tools/ladder runs it by hand; it is none of ctest's tests).
-// Each campaign group plays its levels as the campaign test does, with 8 tries a level; a level
-// not won in them is marked passed in the profile and the next one is entered from the map. Each
-// group and each zen run leaves its figures in the ladder folder; LadderReport reads them all
-// and writes the table per level and chapter and the picture of the three profiles' curves.
+// Each campaign group plays its levels as the campaign test does (its groups, its seeds), with 8
+// tries a level; a level not won in them is marked passed in the profile and the next one is
+// entered from the map. Each group and each zen run leaves its figures in the ladder folder;
+// LadderReport reads them all and writes the table per level and chapter and the picture of the
+// three profiles' curves.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -87,12 +88,10 @@ TEST_P(LadderTest, Campaign)
 
 std::vector<Group> Groups()
 {
-    const UInt32 groups[][2] = {{1, 10},  {11, 20}, {21, 30}, {31, 40}, {41, 50}, {51, 60},
-                                {61, 70}, {71, 80}, {81, 90}, {91, 101}};
     std::vector<Group> all;
     for (UInt32 profile = 0; profile < 3; ++profile) {
         for (UInt32 seed = 0; seed < kSeeds; ++seed) {
-            for (const auto& range : groups)
+            for (const auto& range : Testing::kCampaignGroups)
                 all.push_back({profile, range[0], range[1], seed});
         }
     }
