@@ -375,8 +375,10 @@ def report():
               f"{'/'.join(sorted(lead_instruments(score)))} around {register(score)}; drums " +
               " ".join(f"{k} {strongest_pitch(music.drum(k, 1.0, 1, score['key'])):.1f}Hz"
                        for k in PITCHED_DRUMS if any(k in s.get('drums', {}) for s in score['sections'].values())))
+        half = len(mixes[name]) // 2
+        halves = spectral_distance(long_term_spectrum(mixes[name][:half]), long_term_spectrum(mixes[name][half:]))
         print("   spectral distance: " + " ".join(f"{o} {spectral_distance(spectra[name], spectra[o]):.2f}"
-                                                  for o in scores if o != name))
+                                                  for o in scores if o != name) + f"; between its halves {halves:.2f}")
     for name in TUNES:
         pitches = steady_pitches(cues[name])
         notes = sorted({round(69 + 12 * math.log2(f / 440.0), 1) for f in pitches})
