@@ -48,8 +48,8 @@ SCORES = {
                    "G5:0.5 B5:0.5 E6:1 D6:0.5 B5:1.5  D6:0.75 C6:0.25 A5:1 r:1 C6:1 "
                    "A5:1 B5:0.5 D6:0.5 G5:1 r:1  C6:2 r:2",
             lead=("mallet", 0.26, 0.5),
-            comp=[("epiano", ARPEGGIO, 0.2, "C4", 0.4)],
-            bass=("bass", BASS_TITLE, 0.3, "E2"),
+            comp=[("epiano", ARPEGGIO, 0.2, "C5", 0.4)],
+            bass=("bass", BASS_TITLE, 0.22, "E2"),
             drums={"kick": ("x.......x.......", 0.8), "shaker": ("o.o.o.o.o.o.o.o.", 1.6),
                    "rim": ("....x.......x...", 1.2)}),
         # Its bridge: a flute over held chords, the beat thinner.
@@ -58,8 +58,8 @@ SCORES = {
             melody="r:1 C6:0.5 A5:0.5 F5:2  G5:0.5 A5:0.5 B5:1 D6:2  r:0.5 B5:0.5 B5:0.5 G5:0.5 E5:1 G5:1 "
                    "C6:1.5 B5:0.5 A5:2  A5:0.5 D6:0.5 F6:1 E6:0.5 D6:0.5 A5:1  B5:2 r:2",
             lead=("flute", 0.22, 0.6),
-            comp=[("pad", HELD, 0.1, "F3", 0.8), ("epiano", QUARTERS, 0.14, "C4", 0.4)],
-            bass=("bass", BASS_SLOW, 0.3, "E2"),
+            comp=[("pad", HELD, 0.1, "F4", 0.8), ("epiano", QUARTERS, 0.14, "C5", 0.4)],
+            bass=("bass", BASS_SLOW, 0.22, "E2"),
             drums={"kick": ("x.......x.....x.", 0.8), "shaker": ("..o...o...o...o.", 1.6),
                    "rim": ("............x...", 1.0)}),
         # The break: the tune rests, the electric piano answers and the drums fill.
@@ -67,8 +67,8 @@ SCORES = {
             chords=["Am", "G"],
             voices=[("epiano", 0.22, 0.4,
                      "r:0.5 E5:0.5 D5:0.5 C5:0.5 B4:1 G4:1  A4:0.5 B4:0.5 C5:0.5 D5:0.5 B4:1 r:1")],
-            comp=[("pad", HELD, 0.1, "F3", 0.8)],
-            bass=("bass", BASS_TITLE, 0.3, "E2"),
+            comp=[("pad", HELD, 0.1, "F4", 0.8)],
+            bass=("bass", BASS_TITLE, 0.22, "E2"),
             drums={"kick": ("x.....x.x.......", 0.8), "shaker": ("o.o.o.o.o.o.o.o.", 1.6),
                    "rim": ("....x..x....x.xx", 1.2)}),
     }),

@@ -278,9 +278,14 @@ class Pieces(unittest.TestCase):
             with self.subTest(f"{a} and {b}"):
                 self.assertFalse(lead_instruments(self.scores[a]) & lead_instruments(self.scores[b]))
                 self.assertGreaterEqual(abs(register(self.scores[a]) - register(self.scores[b])), 3)
-        # The title and the beach music, alike once, are no closer than the nearest other pair.
+        # The title and the beach music, alike once, are no closer than the nearest other pair, and
+        # differ more than the beach music's two halves do.
         others = [d for pair, d in distance.items() if pair != ("title", "beach")]
         self.assertGreaterEqual(distance[("title", "beach")], min(others))
+        half = len(self.mixes["beach"]) // 2
+        halves = spectral_distance(long_term_spectrum(self.mixes["beach"][:half]),
+                                   long_term_spectrum(self.mixes["beach"][half:]))
+        self.assertGreater(distance[("title", "beach")], halves)
 
     def test_tune_and_drums_are_in_key(self):
         for name, score in self.scores.items():
