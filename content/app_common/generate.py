@@ -40,7 +40,7 @@ BASS_SLOW = [(0.0, "R", 2.0), (2.0, "5", 2.0)]
 # C major pentatonic (C D E G A), which belongs to the keys of the title and level music.
 SCORES = {
     "title": dict(bpm=108, beats=4, key="C", form=["theme", "bridge", "break"], loudness=-19.0, sections={
-        # C major: a bright mallet tune high over a rolling electric piano.
+        # C major: a bright mallet tune over a rolling electric piano.
         "theme": dict(
             chords=["C", "Am", "F", "G", "Em", "Am", "Dm G", "C"],
             melody="E5:0.5 G5:0.5 C6:1.5 B5:0.5 r:1  A5:0.75 G5:0.25 E5:1 r:0.5 E5:0.5 G5:1 "
@@ -48,8 +48,8 @@ SCORES = {
                    "G5:0.5 B5:0.5 E6:1 D6:0.5 B5:1.5  D6:0.75 C6:0.25 A5:1 r:1 C6:1 "
                    "A5:1 B5:0.5 D6:0.5 G5:1 r:1  C6:2 r:2",
             lead=("mallet", 0.26, 0.5),
-            comp=[("epiano", ARPEGGIO, 0.2, "C4", 0.4)],
-            bass=("bass", BASS_TITLE, 0.3, "E2"),
+            comp=[("epiano", ARPEGGIO, 0.2, "C5", 0.4)],
+            bass=("bass", BASS_TITLE, 0.22, "E2"),
             drums={"kick": ("x.......x.......", 0.8), "shaker": ("o.o.o.o.o.o.o.o.", 1.6),
                    "rim": ("....x.......x...", 1.2)}),
         # Its bridge: a flute over held chords, the beat thinner.
@@ -58,16 +58,17 @@ SCORES = {
             melody="r:1 C6:0.5 A5:0.5 F5:2  G5:0.5 A5:0.5 B5:1 D6:2  r:0.5 B5:0.5 B5:0.5 G5:0.5 E5:1 G5:1 "
                    "C6:1.5 B5:0.5 A5:2  A5:0.5 D6:0.5 F6:1 E6:0.5 D6:0.5 A5:1  B5:2 r:2",
             lead=("flute", 0.22, 0.6),
-            comp=[("pad", HELD, 0.1, "F3", 0.8), ("epiano", QUARTERS, 0.14, "C4", 0.4)],
-            bass=("bass", BASS_SLOW, 0.3, "E2"),
+            comp=[("pad", HELD, 0.1, "F4", 0.8), ("epiano", QUARTERS, 0.14, "C5", 0.4)],
+            bass=("bass", BASS_SLOW, 0.22, "E2"),
             drums={"kick": ("x.......x.....x.", 0.8), "shaker": ("..o...o...o...o.", 1.6),
                    "rim": ("............x...", 1.0)}),
         # The break: the tune rests, the electric piano answers and the drums fill.
         "break": dict(
             chords=["Am", "G"],
-            voices=[("epiano", 0.22, 0.4, "r:0.5 E5:0.5 D5:0.5 C5:0.5 B4:1 G4:1  A4:0.5 B4:0.5 C5:0.5 D5:0.5 B4:1 r:1")],
-            comp=[("pad", HELD, 0.1, "F3", 0.8)],
-            bass=("bass", BASS_TITLE, 0.3, "E2"),
+            voices=[("epiano", 0.22, 0.4,
+                     "r:0.5 E5:0.5 D5:0.5 C5:0.5 B4:1 G4:1  A4:0.5 B4:0.5 C5:0.5 D5:0.5 B4:1 r:1")],
+            comp=[("pad", HELD, 0.1, "F4", 0.8)],
+            bass=("bass", BASS_TITLE, 0.22, "E2"),
             drums={"kick": ("x.....x.x.......", 0.8), "shaker": ("o.o.o.o.o.o.o.o.", 1.6),
                    "rim": ("....x..x....x.xx", 1.2)}),
     }),
@@ -84,7 +85,7 @@ SCORES = {
             bass=("bass", BASS_CALYPSO, 0.3, "E2"),
             drums={"kick": ("x.....x.x.......", 0.8), "conga": ("...x..x....x.x..", 1.2),
                    "shaker": ("x.o.x.o.x.o.x.o.", 0.7)}),
-        # Its second part: a marimba, lower, over an organ's held chords.
+        # Its second part: a marimba over an organ's held chords.
         "second": dict(
             chords=["Dm", "Bb", "F", "C", "Gm", "C"],
             melody="A4:1 D5:0.5 F5:0.5 r:0.5 E5:0.5 D5:1  D5:0.75 C5:0.25 Bb4:1 F4:2  r:1 A4:0.5 C5:0.5 F5:1 C5:1 "
@@ -104,7 +105,7 @@ SCORES = {
                    "shaker": ("x.o.x.o.x.o.x.o.", 0.7)}),
     }),
     "grass": dict(bpm=120, beats=4, key="G", form=["theme", "second", "break"], loudness=-19.0, sections={
-        # G major, a country dance: a clarinet low over an accordion's off-beats and an oom-pah bass.
+        # G major, a country dance: a clarinet over an accordion's off-beats and an oom-pah bass.
         "theme": dict(
             chords=["G", "C", "Am", "D", "Em", "C", "D7", "G"],
             melody="D4:0.5 G4:0.5 G4:0.5 A4:0.5 B4:1 G4:1  C5:1 B4:0.5 A4:0.5 G4:1 r:1 "
@@ -129,7 +130,8 @@ SCORES = {
         # The break: the accordion answers, the hats and claps drive on.
         "break": dict(
             chords=["C", "D"],
-            voices=[("accordion", 0.12, 0.2, "E5:0.5 G5:0.5 E5:0.5 C5:0.5 G5:1 r:1  F#5:0.5 A5:0.5 F#5:0.5 D5:0.5 A5:1 r:1")],
+            voices=[("accordion", 0.12, 0.2,
+                     "E5:0.5 G5:0.5 E5:0.5 C5:0.5 G5:1 r:1  F#5:0.5 A5:0.5 F#5:0.5 D5:0.5 A5:1 r:1")],
             comp=[("accordion", HELD, 0.12, "B3", 0.2)],
             bass=("bass", BASS_OOM, 0.32, "E2"),
             drums={"kick": ("x.......x...x...", 0.8), "clap": ("....x.......x.x.", 0.9),
@@ -166,7 +168,7 @@ SCORES = {
     }),
     "pause": dict(bpm=80, beats=4, key="Eb", form=["theme", "theme_again", "bridge", "break"], loudness=-21.0,
                   reverb=1.3, sections={
-        # E flat major, slow and quiet: vibraphone over a pad, a soft shaker and a wood block.
+        # E flat major, slow and quiet: vibraphone over a pad, a soft kick, a shaker and a wood block.
         "theme": dict(
             chords=["Eb", "Ab", "Bb", "Eb"],
             melody="Bb4:1 Eb5:1 G5:1 Bb5:1  C6:1.5 Ab5:0.5 Eb5:1 r:1  D5:1 F5:0.5 Bb5:1.5 r:1  G5:2 Eb5:1 r:1",

@@ -278,9 +278,14 @@ class Pieces(unittest.TestCase):
             with self.subTest(f"{a} and {b}"):
                 self.assertFalse(lead_instruments(self.scores[a]) & lead_instruments(self.scores[b]))
                 self.assertGreaterEqual(abs(register(self.scores[a]) - register(self.scores[b])), 3)
-        # The title and the beach music, alike once, are no closer than the nearest other pair.
+        # The title and the beach music, alike once, are no closer than the nearest other pair, and
+        # differ more than the beach music's two halves do.
         others = [d for pair, d in distance.items() if pair != ("title", "beach")]
         self.assertGreaterEqual(distance[("title", "beach")], min(others))
+        half = len(self.mixes["beach"]) // 2
+        halves = spectral_distance(long_term_spectrum(self.mixes["beach"][:half]),
+                                   long_term_spectrum(self.mixes["beach"][half:]))
+        self.assertGreater(distance[("title", "beach")], halves)
 
     def test_tune_and_drums_are_in_key(self):
         for name, score in self.scores.items():
@@ -375,8 +380,10 @@ def report():
               f"{'/'.join(sorted(lead_instruments(score)))} around {register(score)}; drums " +
               " ".join(f"{k} {strongest_pitch(music.drum(k, 1.0, 1, score['key'])):.1f}Hz"
                        for k in PITCHED_DRUMS if any(k in s.get('drums', {}) for s in score['sections'].values())))
+        half = len(mixes[name]) // 2
+        halves = spectral_distance(long_term_spectrum(mixes[name][:half]), long_term_spectrum(mixes[name][half:]))
         print("   spectral distance: " + " ".join(f"{o} {spectral_distance(spectra[name], spectra[o]):.2f}"
-                                                  for o in scores if o != name))
+                                                  for o in scores if o != name) + f"; between its halves {halves:.2f}")
     for name in TUNES:
         pitches = steady_pitches(cues[name])
         notes = sorted({round(69 + 12 * math.log2(f / 440.0), 1) for f in pitches})
