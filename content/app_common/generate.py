@@ -7,8 +7,8 @@ The game starts a sound's timeline from where it stands (only a plain play rewin
 sound timeline rewinds when it ends: the next start plays the sound from its beginning. Music
 loops for as long as its screen keeps it: the title on the menu and map, a level's music in play,
 the pause music while the pause sign rests, which nothing starts again once the sign has come
-in. A piece of music is rendered as one loop whose end runs on into its start, its timeline is
-as long as the sound and its sequence loops, so the music goes round without a seam."""
+in. A piece of music is rendered as one loop whose end runs on into its start, and its timeline
+loops with exactly the sound's length, so the music goes round without a seam."""
 
 import os
 
@@ -33,125 +33,174 @@ BASS_WALK = [(0.0, "R", 1.0), (1.0, "3", 1.0), (2.0, "5", 1.0), (3.0, "6", 1.0)]
 BASS_WALTZ = [(0.0, "R", 2.8)]
 BASS_SLOW = [(0.0, "R", 2.0), (2.0, "5", 2.0)]
 
-# The music, one loop each: every piece has its key, tempo and instruments, and a theme with a
-# contrasting second part. The title plays on the menu and the map, a level's music by its
-# background, the pause music under the pause sign. The jingles are in C major: the pieces sit in
-# keys where its triad belongs.
+# The music, one loop each: every piece has its key, tempo, instruments and register, a theme, a
+# contrasting second part with a lead of its own register, and a break of two bars where the
+# tune rests and a third voice answers over the beat. The title plays on the menu and the map, a
+# level's music by its background, the pause music under the pause sign. The cues are in the
+# C major pentatonic (C D E G A), which belongs to the keys of the title and level music.
 SCORES = {
-    "title": dict(bpm=108, beats=4, form=["theme", "bridge"], loudness=-19.0, sections={
+    "title": dict(bpm=108, beats=4, key="C", form=["theme", "bridge", "break"], loudness=-19.0, sections={
         # C major: a bright mallet tune over a rolling electric piano.
         "theme": dict(
-            chords=["C", "Am", "F", "G", "C", "Am", "F G", "C"],
-            melody="E5:1 G5:1 C6:1.5 B5:0.5  A5:2 G5:1 E5:1  F5:1 A5:1 C6:1 A5:1  G5:3 r:1 "
-                   "E5:1 G5:1 C6:1 D6:1  E6:1.5 D6:0.5 C6:1 A5:1  A5:1 C6:1 B5:1 D6:1  C6:3 r:1",
-            lead=("mallet", 0.34, 0.5),
-            comp=[("epiano", ARPEGGIO, 0.11, "C4", 0.4)],
-            bass=("bass", BASS_TITLE, 0.3, "E2"),
-            drums={"kick": ("x.......x.......", 0.55), "shaker": ("o.o.o.o.o.o.o.o.", 0.8),
-                   "rim": ("....x.......x...", 0.6)}),
+            chords=["C", "Am", "F", "G", "Em", "Am", "Dm G", "C"],
+            melody="E5:0.5 G5:0.5 C6:1.5 B5:0.5 r:1  A5:0.75 G5:0.25 E5:1 r:0.5 E5:0.5 G5:1 "
+                   "F5:0.5 A5:0.5 C6:1 A5:0.5 F5:0.5 r:1  G5:3 r:1 "
+                   "G5:0.5 B5:0.5 E6:1 D6:0.5 B5:1.5  D6:0.75 C6:0.25 A5:1 r:1 C6:1 "
+                   "A5:1 B5:0.5 D6:0.5 G5:1 r:1  C6:2 r:2",
+            lead=("mallet", 0.26, 0.5),
+            comp=[("epiano", ARPEGGIO, 0.2, "C5", 0.4)],
+            bass=("bass", BASS_TITLE, 0.22, "E2"),
+            drums={"kick": ("x.......x.......", 0.8), "shaker": ("o.o.o.o.o.o.o.o.", 1.6),
+                   "rim": ("....x.......x...", 1.2)}),
         # Its bridge: a flute over held chords, the beat thinner.
         "bridge": dict(
-            chords=["F", "G", "Em", "Am", "F", "G", "Dm", "G"],
-            melody="A4:1 C5:1 F5:2  D5:1 G5:1 B4:2  G5:1.5 E5:0.5 B4:1 E5:1  C5:1 E5:1 A5:2 "
-                   "A5:1 G5:1 F5:1 A5:1  G5:1 F5:1 D5:2  F5:1 E5:1 D5:1 A4:1  B4:2 D5:1 G5:1",
-            lead=("flute", 0.3, 0.6),
-            comp=[("pad", HELD, 0.055, "F3", 0.8), ("epiano", QUARTERS, 0.07, "C4", 0.4)],
-            bass=("bass", BASS_SLOW, 0.3, "E2"),
-            drums={"kick": ("x.......x.....x.", 0.5), "shaker": ("..o...o...o...o.", 0.8)}),
+            chords=["F", "G", "Em", "Am", "Dm", "G"],
+            melody="r:1 C6:0.5 A5:0.5 F5:2  G5:0.5 A5:0.5 B5:1 D6:2  r:0.5 B5:0.5 B5:0.5 G5:0.5 E5:1 G5:1 "
+                   "C6:1.5 B5:0.5 A5:2  A5:0.5 D6:0.5 F6:1 E6:0.5 D6:0.5 A5:1  B5:2 r:2",
+            lead=("flute", 0.22, 0.6),
+            comp=[("pad", HELD, 0.1, "F4", 0.8), ("epiano", QUARTERS, 0.14, "C5", 0.4)],
+            bass=("bass", BASS_SLOW, 0.22, "E2"),
+            drums={"kick": ("x.......x.....x.", 0.8), "shaker": ("..o...o...o...o.", 1.6),
+                   "rim": ("............x...", 1.0)}),
+        # The break: the tune rests, the electric piano answers and the drums fill.
+        "break": dict(
+            chords=["Am", "G"],
+            voices=[("epiano", 0.22, 0.4,
+                     "r:0.5 E5:0.5 D5:0.5 C5:0.5 B4:1 G4:1  A4:0.5 B4:0.5 C5:0.5 D5:0.5 B4:1 r:1")],
+            comp=[("pad", HELD, 0.1, "F4", 0.8)],
+            bass=("bass", BASS_TITLE, 0.22, "E2"),
+            drums={"kick": ("x.....x.x.......", 0.8), "shaker": ("o.o.o.o.o.o.o.o.", 1.6),
+                   "rim": ("....x..x....x.xx", 1.2)}),
     }),
-    "beach": dict(bpm=100, beats=4, form=["theme", "second"], loudness=-19.0, sections={
+    "beach": dict(bpm=108, beats=4, key="F", form=["theme", "second", "break"], loudness=-19.0, sections={
         # F major, a calypso: steel drum over strummed plucks, congas and a shaker.
         "theme": dict(
-            chords=["F", "Bb", "C", "F", "F", "Bb", "C", "C"],
-            melody="C5:0.5 F5:0.5 r:0.5 A5:0.5 r:0.5 G5:0.5 F5:1  D5:0.5 F5:0.5 r:0.5 Bb5:1 A5:0.5 G5:1 "
-                   "E5:0.5 G5:0.5 r:0.5 C6:1 Bb5:0.5 G5:1  A5:1.5 F5:0.5 r:2 "
-                   "C5:0.5 F5:0.5 r:0.5 A5:0.5 r:0.5 C6:0.5 A5:1  Bb5:0.5 A5:0.5 G5:0.5 F5:1 D5:0.5 F5:1 "
-                   "G5:1.5 E5:0.5 C5:1 E5:1  G5:2 r:2",
-            lead=("steel", 0.36, 0.4),
-            comp=[("pluck", CALYPSO_STRUM, 0.075, "A3", 0.3)],
+            chords=["F", "Bb", "C", "F", "F", "Bb", "C7", "F"],
+            melody="C5:0.5 F5:0.5 r:0.5 A4:0.5 r:0.5 C5:0.5 F5:1  D5:0.5 F5:0.5 r:0.5 Bb4:1 A4:0.5 G4:1 "
+                   "E4:0.5 G4:0.5 r:0.5 C5:1 Bb4:0.5 G4:1  A4:1.5 F4:0.5 r:2 "
+                   "A5:0.5 C6:0.5 r:0.5 F5:0.5 r:0.5 A5:0.5 C6:1  Bb5:0.5 A5:0.5 G5:0.5 F5:1 D5:0.5 F5:1 "
+                   "G5:1.5 E5:0.5 C5:1 E5:1  F5:2 r:2",
+            lead=("steel", 0.3, 0.4),
+            comp=[("pluck", CALYPSO_STRUM, 0.13, "A3", 0.3)],
             bass=("bass", BASS_CALYPSO, 0.3, "E2"),
-            drums={"kick": ("x.....x.x.......", 0.5), "conga": ("...x..x....x.x..", 0.7),
+            drums={"kick": ("x.....x.x.......", 0.8), "conga": ("...x..x....x.x..", 1.2),
                    "shaker": ("x.o.x.o.x.o.x.o.", 0.7)}),
-        # Its second part: a marimba sings over an organ's held chords.
+        # Its second part: a marimba over an organ's held chords.
         "second": dict(
-            chords=["Dm", "Bb", "F", "C", "Dm", "Bb", "Gm", "C"],
-            melody="A4:1 D5:1 F5:1 A5:1  G5:1 F5:0.5 D5:0.5 F5:2  A5:1 C6:1 A5:1 F5:1  G5:1.5 E5:0.5 C5:2 "
-                   "D5:1 F5:1 A5:1 D6:1  C6:1 Bb5:0.5 A5:0.5 F5:2  Bb5:1 A5:0.5 G5:0.5 D5:2  E5:1 G5:1 C6:1 Bb5:1",
-            lead=("marimba", 0.4, 0.5),
-            comp=[("organ", HALVES, 0.045, "A3", 0.5), ("pluck", OFF_BEATS, 0.05, "A3", 0.3)],
+            chords=["Dm", "Bb", "F", "C", "Gm", "C"],
+            melody="A4:1 D5:0.5 F5:0.5 r:0.5 E5:0.5 D5:1  D5:0.75 C5:0.25 Bb4:1 F4:2  r:1 A4:0.5 C5:0.5 F5:1 C5:1 "
+                   "E5:1.5 D5:0.5 C5:1 r:1  G5:0.5 F5:0.5 D5:0.5 Bb4:0.5 G4:2  C5:2 r:2",
+            lead=("marimba", 0.36, 0.5),
+            comp=[("organ", HALVES, 0.09, "A3", 0.5), ("pluck", OFF_BEATS, 0.1, "A3", 0.3)],
             bass=("bass", BASS_CALYPSO, 0.28, "E2"),
-            drums={"kick": ("x.......x.......", 0.5), "conga": ("......x.....x.x.", 0.6),
+            drums={"kick": ("x.......x.......", 0.8), "conga": ("......x.....x.x.", 1.0),
                    "shaker": ("x.o.x.o.x.o.x.o.", 0.6)}),
+        # The break: the congas take the bar, the plucks answer.
+        "break": dict(
+            chords=["Bb", "C7"],
+            voices=[("pluck", 0.2, 0.3, "F4:0.5 A4:0.5 Bb4:0.5 D5:1 r:0.5 C5:1  E4:0.5 G4:0.5 Bb4:0.5 C5:1 r:1.5")],
+            comp=[("organ", HALVES, 0.07, "A3", 0.5)],
+            bass=("bass", BASS_CALYPSO, 0.3, "E2"),
+            drums={"kick": ("x.....x.x.......", 0.8), "conga": ("x..x.xx..x.x.xx.", 1.2),
+                   "shaker": ("x.o.x.o.x.o.x.o.", 0.7)}),
     }),
-    "grass": dict(bpm=120, beats=4, form=["theme", "second"], loudness=-19.0, sections={
-        # G major, a country dance: a flute over an accordion's off-beats and an oom-pah bass.
+    "grass": dict(bpm=120, beats=4, key="G", form=["theme", "second", "break"], loudness=-19.0, sections={
+        # G major, a country dance: a clarinet over an accordion's off-beats and an oom-pah bass.
         "theme": dict(
-            chords=["G", "C", "G", "D", "G", "C", "D", "G"],
-            melody="D5:0.5 G5:0.5 G5:0.5 A5:0.5 B5:1 G5:1  C6:1 B5:0.5 A5:0.5 G5:1 E5:1 "
-                   "D5:0.5 G5:0.5 B5:0.5 D6:0.5 B5:1 G5:1  A5:2 F#5:1 D5:1 "
-                   "D5:0.5 G5:0.5 G5:0.5 A5:0.5 B5:1 D6:1  E6:1 D6:0.5 C6:0.5 B5:1 A5:1 "
-                   "F#5:1 A5:1 D6:1 C6:1  B5:1 A5:0.5 F#5:0.5 G5:2",
-            lead=("flute", 0.32, 0.4),
-            comp=[("accordion", PAH, 0.07, "B3", 0.2)],
+            chords=["G", "C", "Am", "D", "Em", "C", "D7", "G"],
+            melody="D4:0.5 G4:0.5 G4:0.5 A4:0.5 B4:1 G4:1  C5:1 B4:0.5 A4:0.5 G4:1 r:1 "
+                   "E4:0.5 A4:0.5 C5:0.5 E5:0.5 C5:1 A4:0.5 C5:0.5  A4:2 F#4:1 r:1 "
+                   "E4:0.5 G4:0.5 B4:0.5 G4:0.5 E5:1 D5:1  E5:1 D5:0.5 C5:0.5 B4:1 A4:1 "
+                   "F#4:0.5 A4:0.5 D5:1 C5:0.5 A4:0.5 F#4:1  G4:2 r:2",
+            lead=("clarinet", 0.17, 0.4),
+            comp=[("accordion", PAH, 0.18, "B3", 0.2)],
             bass=("bass", BASS_OOM, 0.32, "E2"),
-            drums={"kick": ("x.......x.......", 0.55), "clap": ("....x.......x...", 0.6),
-                   "hat": ("..x...x...x...x.", 0.8)}),
-        # Its second part: a clarinet in the middle, plucked chords rolling under it, a walking bass.
+            drums={"kick": ("x.......x.......", 0.8), "clap": ("....x.......x...", 0.9),
+                   "hat": ("..x...x...x...x.", 1.0)}),
+        # Its second part: the clarinet low, plucked chords rolling over it, a walking bass.
         "second": dict(
-            chords=["Em", "C", "G", "D", "Em", "C", "Am", "D"],
-            melody="B4:2 E5:1 G5:1  G5:1.5 E5:0.5 C5:2  D5:1 G5:1 B5:1 A5:1  F#5:1.5 E5:0.5 D5:2 "
-                   "E5:1 G5:1 B5:2  C6:1 B5:0.5 A5:0.5 G5:1 E5:1  A5:1 C6:1 B5:1 A5:1  F#5:1 E5:1 D5:1 C5:1",
-            lead=("clarinet", 0.28, 0.5),
-            comp=[("pluck", ARPEGGIO, 0.08, "G3", 0.3)],
+            chords=["Em", "C", "G", "D", "Am", "D"],
+            melody="B3:1.5 E4:0.5 G3:1 r:1  r:0.5 E3:0.5 G3:0.5 C4:0.5 E4:1 C4:1  D4:1 B3:0.5 G3:0.5 D3:2 "
+                   "F#3:1.5 E3:0.5 D3:1 r:1  A3:0.5 B3:0.5 C4:1 E4:0.5 D4:0.5 C4:1  A3:1 F#3:1 r:2",
+            lead=("clarinet", 0.16, 0.5),
+            comp=[("pluck", ARPEGGIO, 0.18, "G4", 0.3)],
             bass=("bass", BASS_WALK, 0.3, "E2"),
-            drums={"kick": ("x.......x.......", 0.5), "clap": ("....x.......x...", 0.4),
-                   "shaker": ("o.o.o.o.o.o.o.o.", 0.7)}),
+            drums={"kick": ("x.......x.......", 0.8), "clap": ("....x.......x...", 0.7),
+                   "shaker": ("o.o.o.o.o.o.o.o.", 1.4)}),
+        # The break: the accordion answers, the hats and claps drive on.
+        "break": dict(
+            chords=["C", "D"],
+            voices=[("accordion", 0.12, 0.2,
+                     "E5:0.5 G5:0.5 E5:0.5 C5:0.5 G5:1 r:1  F#5:0.5 A5:0.5 F#5:0.5 D5:0.5 A5:1 r:1")],
+            comp=[("accordion", HELD, 0.12, "B3", 0.2)],
+            bass=("bass", BASS_OOM, 0.32, "E2"),
+            drums={"kick": ("x.......x...x...", 0.8), "clap": ("....x.......x.x.", 0.9),
+                   "hat": ("x.x.x.x.x.x.x.x.", 1.0)}),
     }),
-    "winter": dict(bpm=88, beats=3, form=["theme", "second"], loudness=-20.0, reverb=1.4, sections={
-        # A minor, a waltz: a music box over soft held chords, sleigh bells on the second and
+    "winter": dict(bpm=88, beats=3, key="Am", form=["theme", "second", "break"], loudness=-20.0, reverb=1.4,
+                   sections={
+        # A minor, a waltz: a music box high over soft held chords, sleigh bells on the second and
         # third beats.
         "theme": dict(
             chords=["Am", "F", "Dm", "E", "Am", "F", "E", "Am"],
-            melody="E5:1 A5:1 C6:1  A5:1.5 G5:0.5 F5:1  F5:1 A5:1 D6:1  B5:2 G#5:1 "
-                   "A5:1 C6:1 E6:1  D6:1 C6:1 A5:1  B5:1 G#5:1 E5:1  A5:3",
-            lead=("musicbox", 0.36, 0.7),
-            comp=[("pad", HELD_WALTZ, 0.05, "E3", 0.8)],
+            melody="E6:1 A5:0.5 C6:0.5 E6:1  F6:1.5 E6:0.5 C6:1  D6:1 F6:0.5 A6:0.5 F6:1  E6:2 r:1 "
+                   "C6:1 E6:0.5 A6:0.5 G#6:0.5 A6:0.5  F6:1 C6:1 A5:1  B5:1 G#5:0.5 B5:0.5 E6:1  A5:2 r:1",
+            lead=("musicbox", 0.3, 0.7),
+            comp=[("pad", HELD_WALTZ, 0.09, "E3", 0.8)],
             bass=("softbass", BASS_WALTZ, 0.28, "E2"),
-            drums={"brush": ("x...........", 0.8), "bells": ("....x...x...", 0.9)}),
-        # Its second part, in C: a flute sings, the music box rolls the chords.
+            drums={"brush": ("x...........", 3.0), "bells": ("....x...x...", 4.0)}),
+        # Its second part, in C: the music box rolls the chords and sings.
         "second": dict(
             chords=["C", "G", "Am", "Em", "F", "C", "Dm", "E"],
-            melody="E5:2 G5:1  G5:1.5 F5:0.5 D5:1  C5:1 E5:1 A5:1  G5:2 E5:1 "
-                   "F5:1 A5:1 C6:1  G5:1.5 E5:0.5 C5:1  D5:1 F5:1 A5:1  G#5:2 B4:1",
-            lead=("flute", 0.3, 0.7),
-            comp=[("pad", HELD_WALTZ, 0.04, "E3", 0.8), ("musicbox", ROLLING, 0.06, "C5", 0.6)],
+            melody="r:1 G5:1 C6:1  D6:1.5 B5:0.5 G5:1  C6:1 E6:1 A5:1  B5:2 r:1 "
+                   "r:1 A5:1 C6:1  E6:1 D6:0.5 C6:0.5 G5:1  F5:1 A5:1 D6:1  B5:2 r:1",
+            lead=("musicbox", 0.3, 0.7),
+            comp=[("pad", HELD_WALTZ, 0.08, "E3", 0.8), ("epiano", ROLLING, 0.1, "C4", 0.6)],
             bass=("softbass", BASS_WALTZ, 0.28, "E2"),
-            drums={"brush": ("x...........", 0.8), "bells": ("....x...x.x.", 0.7)}),
+            drums={"brush": ("x...........", 3.0), "bells": ("....x...x.x.", 3.5)}),
+        # The break: the bells shake on, a low electric piano answers.
+        "break": dict(
+            chords=["Dm", "E"],
+            voices=[("epiano", 0.22, 0.6, "D4:1 F4:1 A4:1  G#4:1.5 B4:0.5 E4:1")],
+            comp=[("pad", HELD_WALTZ, 0.09, "E3", 0.8)],
+            bass=("softbass", BASS_WALTZ, 0.28, "E2"),
+            drums={"brush": ("x.....x.....", 3.0), "bells": ("x...x...x.x.", 4.0)}),
     }),
-    "pause": dict(bpm=80, beats=4, form=["theme", "theme_again", "bridge"], loudness=-21.0, reverb=1.3, sections={
-        # E flat major, slow and quiet: vibraphone over a pad, a soft shaker.
+    "pause": dict(bpm=80, beats=4, key="Eb", form=["theme", "theme_again", "bridge", "break"], loudness=-21.0,
+                  reverb=1.3, sections={
+        # E flat major, slow and quiet: vibraphone over a pad, a soft kick, a shaker and a wood block.
         "theme": dict(
             chords=["Eb", "Ab", "Bb", "Eb"],
-            melody="Bb4:1 Eb5:1 G5:1 Bb5:1  C6:2 Ab5:1 Eb5:1  D5:1 F5:1 Bb5:2  G5:2 Eb5:2",
-            lead=("vibes", 0.34, 0.7),
-            comp=[("pad", HELD, 0.05, "G3", 0.8)],
+            melody="Bb4:1 Eb5:1 G5:1 Bb5:1  C6:1.5 Ab5:0.5 Eb5:1 r:1  D5:1 F5:0.5 Bb5:1.5 r:1  G5:2 Eb5:1 r:1",
+            lead=("vibes", 0.3, 0.7),
+            comp=[("pad", HELD, 0.09, "G3", 0.8)],
             bass=("softbass", BASS_SLOW, 0.26, "E2"),
-            drums={"shaker": ("..o...o...o...o.", 0.6), "rim": ("....o.......o...", 0.5)}),
+            drums={"kick": ("x.......x.......", 0.6), "shaker": ("..x...x...x...x.", 6.0),
+                   "rim": ("....x.......x...", 4.0)}),
         "theme_again": dict(
             chords=["Eb", "Ab", "Fm Bb", "Eb"],
-            melody="Bb4:1 Eb5:1 G5:1 Bb5:1  C6:1.5 Bb5:0.5 Ab5:1 Eb5:1  F5:1 Ab5:1 Bb5:1 D5:1  Eb5:3 r:1",
-            lead=("vibes", 0.34, 0.7),
-            comp=[("pad", HELD, 0.05, "G3", 0.8)],
+            melody="r:1 Eb5:0.5 G5:0.5 Bb5:1 Ab5:1  C6:1 Bb5:0.5 Ab5:0.5 Eb5:2  F5:1 Ab5:1 Bb5:1 D5:1  Eb5:3 r:1",
+            lead=("vibes", 0.3, 0.7),
+            comp=[("pad", HELD, 0.09, "G3", 0.8)],
             bass=("softbass", BASS_SLOW, 0.26, "E2"),
-            drums={"shaker": ("..o...o...o...o.", 0.6), "rim": ("....o.......o...", 0.5)}),
-        # Its bridge in C minor: a flute, the electric piano on the beats.
+            drums={"kick": ("x.......x.......", 0.6), "shaker": ("..x...x...x...x.", 6.0),
+                   "rim": ("....x.......x...", 4.0)}),
+        # Its bridge in C minor, the electric piano on the beats.
         "bridge": dict(
             chords=["Cm", "Ab", "Fm", "Bb"],
-            melody="G4:1 C5:1 Eb5:2  Eb5:1 C5:1 Ab4:2  F4:1 Ab4:1 C5:1 Eb5:1  D5:2 Bb4:2",
-            lead=("flute", 0.3, 0.7),
-            comp=[("pad", HELD, 0.045, "G3", 0.8), ("epiano", QUARTERS, 0.06, "G4", 0.5)],
+            melody="G5:1 C5:1 Eb5:1.5 r:0.5  Eb5:1 C5:0.5 Ab4:1.5 r:1  F4:1 Ab4:1 C5:1 Eb5:1  D5:2 Bb4:1 r:1",
+            lead=("vibes", 0.3, 0.7),
+            comp=[("pad", HELD, 0.08, "G3", 0.8), ("epiano", QUARTERS, 0.1, "G4", 0.5)],
             bass=("softbass", BASS_SLOW, 0.26, "E2"),
-            drums={"shaker": ("..o...o...o...o.", 0.6), "kick": ("x...............", 0.3)}),
+            drums={"shaker": ("..x...x...x...x.", 6.0), "kick": ("x...............", 0.8)}),
+        # The break: the vibraphone rests, the electric piano answers.
+        "break": dict(
+            chords=["Ab", "Bb"],
+            voices=[("epiano", 0.18, 0.5, "C5:1.5 Bb4:0.5 Ab4:1 Eb4:1  D4:1 F4:1 Bb4:2")],
+            comp=[("pad", HELD, 0.09, "G3", 0.8)],
+            bass=("softbass", BASS_SLOW, 0.26, "E2"),
+            drums={"kick": ("x.......x.......", 0.6), "shaker": ("..x...x...x...x.", 6.0),
+                   "rim": ("....x.......x.o.", 4.0)}),
     }),
 }
 
@@ -169,12 +218,24 @@ def music(tools, name):
 
 def jingle(tools, notes, shape="square", hold=3):
     s = tools.sound
-    return s.normalise(s.melody([(n, 1) for n in notes] + [(notes[-1], hold)], 0.12, shape, 0.4), 0.8)
+    return s.level(s.melody([(n, 1) for n in notes] + [(notes[-1], hold)], 0.12, shape, 0.4), JINGLE_LOUDNESS, CUE_PEAK)
 
 
 # The end signs start their jingle in every step of the last 3.5 units of their arrival (time scale
 # 3, so 1.17 s) while it is not playing: a jingle that ended sooner would start a second time.
 SIGN_JINGLE_HOLD = 7
+
+# The levels the cues are made at (RMS, dB below full scale, and the highest peak): each a little
+# over the music (about -21 dB), and a salvo of rockets with shots and praise over the music adds
+# up to less than full scale with the music still heard under it. The sounds that pile up in play
+# (five explosions at once, the runs of the removals, the shots) sit lower.
+EFFECT_LEVEL = (-19.0, 0.4)
+EFFECT_LEVELS = {"explosion": (-23.0, 0.22), "removeanimals": (-27.0, 0.4), "ramp": (-25.0, 0.4)}
+VOICE_LOUDNESS = -19.0
+JINGLE_LOUDNESS = -19.0
+CUE_PEAK = 0.4
+# The notes of the cues, C D E G A upwards from A4.
+PENTATONIC = ["A4", "C5", "D5", "E5", "G5", "A5", "C6", "D6", "E6", "G6", "A6", "C7", "D7", "E7"]
 
 # Entries that loop while their screen shows them: the four pieces of music and the pause music.
 LOOPING = ("title", "beach", "grass", "winter", "pause")
@@ -189,25 +250,27 @@ def effect(tools, name, variant):
         "click": lambda: s.tone(1200, 0.05, "square", 0.5, slide=800),
         "bigtranq": lambda: s.mix(s.tone(300, 0.3, "saw", 0.5, slide=80), s.noise(0.2, 0.3, seed=2, lowpass=0.6)),
         "tranq": lambda: s.tone(500, 0.2, "saw", 0.5, slide=150),
-        "bee": lambda: s.tone(180, 0.6, "saw", 0.4, vibrato=0.08),
+        "bee": lambda: s.tone(s.note_frequency("G3"), 0.6, "saw", 0.4, vibrato=0.006),
         "carrot": lambda: s.tone(700, 0.12, "triangle", 0.6, slide=1100),
         "donk": lambda: s.tone(220, 0.15, "sine", 0.8, slide=160),
         "donk3": lambda: s.tone(330, 0.15, "sine", 0.8, slide=240),
-        "beehit": lambda: s.mix(s.tone(260, 0.15, "saw", 0.4), s.noise(0.1, 0.3, seed=3)),
+        "beehit": lambda: s.mix(s.tone(s.note_frequency("C4"), 0.15, "saw", 0.4), s.noise(0.1, 0.3, seed=3)),
         "rockhit": lambda: s.noise(0.18, 0.7, seed=4, lowpass=0.8),
-        "explosion": lambda: s.noise(0.5 + 0.05 * v, 0.8, seed=10 + v, lowpass=0.85 - 0.02 * v),
+        # A blast that dies away quickly: five of them at once, as a salvo plays them, stay clear.
+        "explosion": lambda: s.noise(0.5 + 0.05 * v, 0.8, seed=10 + v, lowpass=0.85 - 0.02 * v, decay=0.1),
         "expl_blue": lambda: s.mix(s.noise(0.5, 0.7, seed=20, lowpass=0.8), s.tone(900, 0.4, "sine", 0.3, slide=300)),
         "expl_red": lambda: s.mix(s.noise(0.5, 0.8, seed=21, lowpass=0.9), s.tone(120, 0.4, "sine", 0.4, slide=50)),
         "descent": lambda: s.tone(600, 0.7, "triangle", 0.5, slide=120),
         "pop": lambda: s.tone(400, 0.07, "sine", 0.8, slide=900),
         "pop2": lambda: s.tone(500 + 120 * v, 0.07, "sine", 0.8, slide=1000 + 150 * v),
         "ramp": lambda: s.tone(200 + 40 * v, 0.18, "triangle", 0.6, slide=700 + 60 * v),
-        "removeanimals": lambda: s.concat(*[s.tone(440 * 2 ** ((k * 2 + v) / 12), 0.06, "square", 0.35)
+        # A run up the pentatonic that starts higher the longer the chain.
+        "removeanimals": lambda: s.concat(*[s.tone(s.note_frequency(PENTATONIC[v // 2 + k]), 0.06, "square", 0.35)
                                            for k in range(3 + v // 3)]),
         "rhino": lambda: s.tone(90, 0.4, "saw", 0.6, slide=60),
         "sign": lambda: s.noise(0.3, 0.4, seed=30, lowpass=0.5, attack=0.1),
         "whistle": lambda: s.tone(1500, 0.4, "sine", 0.5, slide=2200, vibrato=0.02),
-        "flute": lambda: s.tone(660 + 110 * v, 0.3, "sine", 0.5, vibrato=0.01),
+        "flute": lambda: s.tone(s.note_frequency(("E5", "G5", "A5")[v]), 0.3, "sine", 0.5, vibrato=0.004),
         "icebreak": lambda: s.mix(s.noise(0.25, 0.5, seed=40), s.tone(2400, 0.2, "triangle", 0.3, slide=1800)),
         "swirl": lambda: s.tone(300, 0.5, "sine", 0.5, slide=1200, vibrato=0.05),
         "bounce": lambda: s.tone(250, 0.15, "sine", 0.7, slide=500),
@@ -216,11 +279,21 @@ def effect(tools, name, variant):
         "rattle": lambda: s.concat(*[s.noise(0.04, 0.5, seed=60 + k) + s.silence(0.03) for k in range(5)]),
         "airstrike": lambda: s.tone(1400, 0.8, "sine", 0.4, slide=300),
     }
-    return s.normalise(table[name](), 0.8)
+    return s.level(table[name](), *EFFECT_LEVELS.get(name, EFFECT_LEVEL))
 
 
 def voice(tools, words, pitch):
-    return tools.sound.speak(words, pitch=pitch, speed=165)
+    s = tools.sound
+    return s.level(s.speak(words, pitch=pitch, speed=165), VOICE_LOUDNESS, CUE_PEAK)
+
+
+# The voices: the animals' calls (words, pitch) and the praise and warnings, spoken.
+ANIMAL_VOICES = {"ape1": ("oo oo", 30), "ape2": ("ah ah", 35), "frog1": ("ribbit", 20), "frog2": ("croak", 15),
+                 "lion1": ("roar", 10), "panda": ("mmm", 40), "rabbit": ("hip", 90), "snake1": ("sss", 60)}
+SPOKEN = {"excellent": "excellent!", "yourock": "you rock!", "yourule": "you rule!", "zesty": "zesty!",
+          "great": "great!", "wow": "wow!", "yihaa": "yee haa!", "ohnoes": "oh noes!", "uhoh": "uh oh!",
+          "dontgiveup": "don't give up!", "toobad": "too bad!", "welcomeback": "welcome back!",
+          "nice": "nice!", "hurryup": "hurry up!", "watchout": "watch out!"}
 
 
 # (node name, maker) in the order of the sound table.
@@ -229,14 +302,12 @@ def sound_table(tools):
     rows = [(n, "ogg", lambda n=n: music(tools, n)) for n in ("title", "beach", "grass", "winter")]
     rows += [
         ("win", "ogg", lambda: jingle(tools, ["C5", "E5", "G5", "C6"], hold=SIGN_JINGLE_HOLD)),
-        ("loser", "ogg", lambda: jingle(tools, ["G4", "F4", "E4", "C4"], "triangle", hold=SIGN_JINGLE_HOLD)),
+        ("loser", "ogg", lambda: jingle(tools, ["G4", "E4", "D4", "C4"], "triangle", hold=SIGN_JINGLE_HOLD)),
         ("pause", "ogg", lambda: music(tools, "pause")),
         ("fanfare", "ogg", lambda: jingle(tools, ["G4", "C5", "E5", "G5", "E5", "G5", "C6"])),
         ("click", "wav", lambda: effect(tools, "click", 0)),
     ]
-    animals = {"ape1": ("oo oo", 30), "ape2": ("ah ah", 35), "frog1": ("ribbit", 20), "frog2": ("croak", 15),
-               "lion1": ("roar", 10), "panda": ("mmm", 40), "rabbit": ("hip", 90), "snake1": ("sss", 60)}
-    rows += [(n, "wav", lambda w=w, p=p: voice(tools, w, p)) for n, (w, p) in animals.items()]
+    rows += [(n, "wav", lambda w=w, p=p: voice(tools, w, p)) for n, (w, p) in ANIMAL_VOICES.items()]
     rows += [(n, "wav", lambda n=n: effect(tools, n, 0)) for n in ("bigtranq", "bee", "carrot", "donk3", "beehit",
                                                                   "rockhit")]
     rows += [(f"explosion{k}", "wav", lambda k=k: effect(tools, "explosion", k)) for k in range(1, 6)]
@@ -256,11 +327,7 @@ def sound_table(tools):
              ("scratch2", "wav", lambda: effect(tools, "scratch", 1)),
              ("scratch3", "wav", lambda: effect(tools, "scratch", 2))]
     rows += [(n, "wav", lambda n=n: effect(tools, n, 0)) for n in ("rattle", "airstrike", "donk")]
-    spoken = {"excellent": "excellent!", "yourock": "you rock!", "yourule": "you rule!", "zesty": "zesty!",
-              "great": "great!", "wow": "wow!", "yihaa": "yee haa!", "ohnoes": "oh noes!", "uhoh": "uh oh!",
-              "dontgiveup": "don't give up!", "toobad": "too bad!", "welcomeback": "welcome back!",
-              "nice": "nice!", "hurryup": "hurry up!", "watchout": "watch out!"}
-    rows += [(n, "wav", lambda w=w: voice(tools, w, 55)) for n, w in spoken.items()]
+    rows += [(n, "wav", lambda w=w: voice(tools, w, 55)) for n, w in SPOKEN.items()]
     assert len(rows) == 86, len(rows)
     return rows
 
@@ -278,18 +345,16 @@ def generate(out, source, tools):
             s.write_wav(os.path.join(out, file_name), samples)
         resources.append(f'  <Resource id="snd_{name}" fileName="{file_name}"/>')
         if looping:
-            # A loop's timeline is exactly as long as its sound: the sequence plays on through the
-            # wrap without a seam.
+            # A loop's timeline is exactly as long as its sound, so the sound plays on through the
+            # timeline's wrap without a seam.
             timeline = f'endTime="{s.duration(samples):.6f}" numberOfLoops="-1"'
-            sequence = ' looping="true"'
         else:
             # A cue's timeline runs a little longer than the sound so that it is never cut.
             timeline = f'endTime="{s.duration(samples) + 0.05:.3f}"'
-            sequence = ""
         sounds.append(f'    <Namespace id="{name}">\n'
                       f'      <Timeline id="timeline" startTime="0" {timeline} autoRewind="true">\n'
                       f'        <Sound id="sound" soundResourceId="app_common:snd_{name}"/>\n'
-                      f'        <AudioSequence id="sequence" soundIds="sound"{sequence}/>\n'
+                      f'        <AudioSequence id="sequence" soundIds="sound"/>\n'
                       f'      </Timeline>\n'
                       f'    </Namespace>')
     with open(os.path.join(out, "graph_sounds.xml"), "w", encoding="utf-8") as graph:

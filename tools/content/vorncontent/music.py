@@ -1,13 +1,17 @@
 """Music from scores: notes, chords and drum patterns rendered with soft additive instruments into
 one loop. A piece is laid out on a sample grid of whole beats, so its length is exact; every note
 and every echo that rings past the end is folded back into the start, so the last sample runs on
-into the first and the piece repeats without a seam.
+into the first and the piece repeats without a seam. Its parts (the tune, the chords with any
+answering voices, the bass, the drums) can be rendered apart, each at the gain of the whole mix.
 
 A score is a plain dictionary (see content/app_common/generate.py):
-  bpm, beats (per bar), sections: [{chords, melody, lead, comp, bass, drums}], form: section names.
+  bpm, beats (per bar), key ("C", "Eb", "Am": the pitched drums sound its tonic or fifth),
+  sections: {name: {chords, melody, lead, voices, comp, bass, drums}}, form: section names.
   chords   one symbol per bar ("C", "Am", "F#m", "Bb", "G7", "Cmaj7"); "F G" splits the bar.
   melody   "E5:1 G5:0.5 r:0.5 ..." (note or r for a rest, then beats); its beats fill the bars.
-  lead     (instrument, level, reverb send) of the melody.
+  lead     (instrument, level, reverb send) of the melody; a section without one rests the tune.
+  voices   [(instrument, level, reverb send, melody)]: lines that answer the tune, part of the
+           chords.
   comp     [(instrument, pattern, level, lowest note, reverb send)]: pattern steps of (beat, tones,
            beats) from each chord's start; tones "all" or indices into the chord's tones from its
            lowest.
@@ -24,6 +28,9 @@ RATE = 22050
 TABLE_SIZE = 8192
 # Partials stay below this, so nothing folds back from above half the rate.
 HIGHEST_PARTIAL = 0.45 * RATE
+
+# The highest peak of a piece: room for the effects and voices over it.
+PEAK = 0.5
 
 NOTE_NAMES = {"C": 0, "D": 2, "E": 4, "F": 5, "G": 7, "A": 9, "B": 11}
 
@@ -58,6 +65,10 @@ INSTRUMENTS = {
     "marimba": dict(bright=[(1, 1.0), (4, 0.25)], dull=[(1, 1.0)], attack=0.003, decay=0.4, sustain=0.0,
                     release=0.08, brightness=0.05),
 }
+
+# A held note's vibrato starts after this many samples and reaches its depth over the next.
+VIBRATO_DELAY = int(0.12 * RATE)
+VIBRATO_RISE = int(0.25 * RATE)
 
 _tables = {}
 
@@ -146,8 +157,10 @@ def note(instrument, number, seconds, velocity):
         mix = 1.0
         gain = velocity * voice_level
         for i in range(total):
-            if vibrato and i > 0.15 * RATE:
-                phase += voice_step * (1.0 + vibrato * math.sin(2 * math.pi * 5.0 * i / RATE))
+            if vibrato and i > VIBRATO_DELAY:
+                # The vibrato grows from nothing over a quarter of a second, as a player lets it in.
+                depth = vibrato * min(1.0, (i - VIBRATO_DELAY) / VIBRATO_RISE)
+                phase += voice_step * (1.0 + depth * math.sin(2 * math.pi * 5.0 * (i - VIBRATO_DELAY) / RATE))
             else:
                 phase += voice_step
             at = int(phase) & mask
@@ -162,29 +175,56 @@ def note(instrument, number, seconds, velocity):
     return out
 
 
-def drum(kind, velocity, seed):
-    """The samples of one drum hit."""
+def key_tonic(key):
+    """The pitch class of a key's tonic: 'Eb' -> 3, 'F#m' -> 6."""
+    return (NOTE_NAMES[key[0]] + (1 if key[1:2] == "#" else -1 if key[1:2] == "b" else 0)) % 12
+
+
+def tuned(key, low, high, around):
+    """The frequency of the key's tonic or fifth between low and high Hz nearest to around: the
+    pitched drums sound a note of the piece's key."""
+    tonic = key_tonic(key)
+    notes = [frequency(n) for n in range(12, 120) if (n - tonic) % 12 in (0, 7) and low <= frequency(n) < high]
+    return min(notes, key=lambda f: abs(math.log(f / around)))
+
+
+def sweep(start, end, time, length, decay, level):
+    """A sine gliding from start to end Hz (time constant time) and dying away."""
+    n = int(length * RATE)
+    out, phase = [0.0] * n, 0.0
+    for i in range(n):
+        t = i / RATE
+        phase += (end + (start - end) * math.exp(-t / time)) / RATE
+        attack = min(1.0, i / (0.002 * RATE))
+        out[i] = math.sin(2 * math.pi * phase) * math.exp(-t / decay) * attack * level
+    return out
+
+
+def drum(kind, velocity, seed, key="C"):
+    """The samples of one drum hit; the pitched drums sound a note of the key."""
     rng = random.Random(seed)
-    if kind in ("kick", "conga", "tom"):
-        start, end, sweep, length, level = {"kick": (110.0, 50.0, 0.04, 0.28, 0.7),
-                                            "conga": (240.0, 190.0, 0.03, 0.22, 0.35),
-                                            "tom": (150.0, 110.0, 0.05, 0.3, 0.4)}[kind]
-        n = int(length * RATE)
-        out, phase = [0.0] * n, 0.0
-        for i in range(n):
-            t = i / RATE
-            f = end + (start - end) * math.exp(-t / sweep)
-            phase += f / RATE
-            attack = min(1.0, i / (0.002 * RATE))
-            out[i] = math.sin(2 * math.pi * phase) * math.exp(-t / (length / 4.0)) * attack * level * velocity
+    if kind == "kick":
+        # A low note of the key under a body a little over an octave higher, which small
+        # speakers play, and a click of noise for the beater.
+        low, body = tuned(key, 48.0, 98.0, 65.0), tuned(key, 150.0, 300.0, 200.0)
+        out = sweep(low * 2.0, low, 0.008, 0.32, 0.09, 0.55 * velocity)
+        for i, v in enumerate(sweep(body * 1.25, body, 0.006, 0.16, 0.045, 0.7 * velocity)):
+            out[i] += v
+        for i in range(int(0.004 * RATE)):
+            out[i] += rng.uniform(-1.0, 1.0) * (1.0 - i / (0.004 * RATE)) * 0.25 * velocity
         return out
+    if kind in ("conga", "tom"):
+        low, high, around, length, level = {"conga": (170.0, 300.0, 220.0, 0.22, 0.35),
+                                            "tom": (100.0, 170.0, 130.0, 0.3, 0.4)}[kind]
+        f = tuned(key, low, high, around)
+        return sweep(f * 1.25, f, 0.008, length, length / 4.0, level * velocity)
     if kind in ("hat", "shaker", "snare", "clap", "brush"):
         length, decay, attack, high, low, level = {
             "hat": (0.06, 0.012, 0.001, 0.9, 0.0, 0.10),
             "shaker": (0.09, 0.025, 0.012, 0.85, 0.3, 0.09),
             "snare": (0.18, 0.045, 0.001, 0.5, 0.4, 0.22),
             "clap": (0.15, 0.035, 0.003, 0.6, 0.5, 0.2),
-            "brush": (0.12, 0.04, 0.01, 0.4, 0.6, 0.08)}[kind]
+            "brush": (0.12, 0.04, 0.01, 0.4, 0.6, 0.3)}[kind]
         n = int(length * RATE)
         out = [0.0] * n
         last_in = last_high = last_low = 0.0
@@ -203,9 +243,11 @@ def drum(kind, velocity, seed):
                 out[i] += math.sin(2 * math.pi * 190.0 * t) * math.exp(-t / 0.04) * 0.12 * velocity
         return out
     if kind == "rim":
-        n = int(0.05 * RATE)
-        return [math.sin(2 * math.pi * 820.0 * i / RATE) * math.exp(-i / (0.008 * RATE)) * 0.12 * velocity
-                for i in range(n)]
+        # A wood block on a note of the key, its knock a short burst of noise.
+        f = tuned(key, 700.0, 1400.0, 950.0)
+        n = int(0.06 * RATE)
+        return [(math.sin(2 * math.pi * f * i / RATE) * math.exp(-i / (0.015 * RATE)) +
+                 rng.uniform(-1.0, 1.0) * math.exp(-i / (0.002 * RATE)) * 0.5) * 0.12 * velocity for i in range(n)]
     if kind == "bells":
         n = int(0.35 * RATE)
         partials = [(2900.0, 0.5), (3650.0, 0.35), (4470.0, 0.25), (5230.0, 0.15)]
@@ -219,7 +261,7 @@ def drum(kind, velocity, seed):
             t = i / RATE
             # Little jingles inside one shake.
             shake = 0.6 + 0.4 * math.sin(2 * math.pi * 23.0 * t)
-            out[i] *= min(1.0, t / 0.004) * math.exp(-t / 0.09) * shake * 0.05 * velocity
+            out[i] *= min(1.0, t / 0.004) * math.exp(-t / 0.09) * shake * 0.2 * velocity
         return out
     raise ValueError("unknown drum " + kind)
 
@@ -313,8 +355,14 @@ def reverb(signal, wet):
     return [v * wet * 0.25 for v in out[n:]]
 
 
-def render(score):
-    """The samples of one loop of the score, ready to repeat."""
+# The parts of a piece, each rendered on its own: the tune, the chords and pads, the bass and the
+# drums.
+PARTS = ("lead", "chords", "bass", "drums")
+
+
+def render_parts(score):
+    """{part: samples} of one loop of the score, each part at the gain of the whole mix: the parts
+    add up to the piece."""
     bpm = score["bpm"]
     beats = score["beats"]
     beat = 60.0 / bpm
@@ -322,30 +370,39 @@ def render(score):
     sections = [score["sections"][name] for name in score["form"]]
     total_beats = sum(len(s["chords"]) * beats for s in sections)
     length = int(round(total_beats * samples_per_beat))
-    dry = [0.0] * length
-    wet = [0.0] * length
+    dry = {part: [0.0] * length for part in PARTS}
+    wet = {part: [0.0] * length for part in PARTS}
     seed = score.get("seed", 1)
+    key = score.get("key", "C")
 
     def at(beat_number):
         return int(round(beat_number * samples_per_beat))
+
+    def play(part, position, samples, send):
+        add(dry[part], at(position), samples)
+        if send:
+            add(wet[part], at(position), [v * send for v in samples])
 
     first = 0.0
     for section in sections:
         bars = len(section["chords"])
         chords = bar_chords(section, beats)
-        # The melody.
-        lead, lead_level, send = section["lead"]
-        position = first
-        for number, length_beats in parse_melody(section["melody"]):
-            if number is not None:
-                # Notes are held a little short of their length, so that repeated notes speak.
-                samples = note(lead, number, length_beats * beat * 0.92, lead_level)
-                add(dry, at(position), samples)
-                add(wet, at(position), [v * send for v in samples])
-            position += length_beats
-        if abs(position - first - bars * beats) > 1e-6:
-            raise ValueError("%s: the melody of a section lasts %.2f beats, its bars %d" %
-                             (score["name"], position - first, bars * beats))
+        # The melody; a section may leave it out, and a second voice may answer it.
+        for voice in [section.get("lead")] + section.get("voices", []):
+            if voice is None:
+                continue
+            instrument, level, send = voice[:3]
+            melody = section["melody"] if voice is section.get("lead") else voice[3]
+            position = first
+            for number, length_beats in parse_melody(melody):
+                if number is not None:
+                    # Notes are held a little short of their length, so that repeated notes speak.
+                    play("lead" if voice is section.get("lead") else "chords", position,
+                         note(instrument, number, length_beats * beat * 0.92, level), send)
+                position += length_beats
+            if abs(position - first - bars * beats) > 1e-6:
+                raise ValueError("%s: a melody of a section lasts %.2f beats, its bars %d" %
+                                 (score["name"], position - first, bars * beats))
         # Chords.
         for instrument, pattern, level, lowest, send in section.get("comp", []):
             for start, span, symbol in chords:
@@ -355,10 +412,8 @@ def render(score):
                         continue
                     chosen = tones if which == "all" else [tones[k % len(tones)] for k in which]
                     for number in chosen:
-                        samples = note(instrument, number, step_beats * beat, level)
-                        add(dry, at(first + start + step_beat), samples)
-                        if send:
-                            add(wet, at(first + start + step_beat), [v * send for v in samples])
+                        play("chords", first + start + step_beat, note(instrument, number, step_beats * beat, level),
+                             send)
         # Bass.
         instrument, pattern, level, lowest = section["bass"]
         for start, span, symbol in chords:
@@ -366,7 +421,7 @@ def render(score):
                 if step_beat >= span:
                     continue
                 number = bass_note(symbol, degree, note_number(lowest))
-                add(dry, at(first + start + step_beat), note(instrument, number, step_beats * beat * 0.95, level))
+                play("bass", first + start + step_beat, note(instrument, number, step_beats * beat * 0.95, level), 0.0)
         # Drums.
         for kind, (steps, gain) in section.get("drums", {}).items():
             per_beat = len(steps) / beats
@@ -376,19 +431,28 @@ def render(score):
                         continue
                     velocity = (1.0 if mark == "x" else 0.55) * accent(k, max(1, int(per_beat))) * gain
                     seed += 1
-                    add(dry, at(first + bar * beats + k / per_beat), drum(kind, velocity, seed))
+                    play("drums", first + bar * beats + k / per_beat, drum(kind, velocity, seed, key), 0.0)
         first += bars * beats
 
-    room = reverb(wet, score.get("reverb", 1.0))
-    mixed = [a + b for a, b in zip(dry, room)]
+    # The room is the same for every part, so the parts' echoes add up to the echo of the mix.
+    parts = {}
+    for part in PARTS:
+        room = reverb(wet[part], score.get("reverb", 1.0)) if any(wet[part]) else [0.0] * length
+        parts[part] = [a + b for a, b in zip(dry[part], room)]
+    mixed = [sum(values) for values in zip(*parts.values())]
     # A loudness that sits under the effects and voices, its peaks well clear of full scale.
     power = math.sqrt(sum(v * v for v in mixed) / len(mixed)) or 1.0
     top = max(abs(v) for v in mixed) or 1.0
-    gain = min(10 ** (score.get("loudness", -19.0) / 20.0) / power, 0.7 / top)
-    return [v * gain for v in mixed]
+    gain = min(10 ** (score.get("loudness", -19.0) / 20.0) / power, PEAK / top)
+    return {part: [v * gain for v in samples] for part, samples in parts.items()}
 
 
-def render_all(scores):
-    """The samples of each score, in order, rendered side by side."""
+def render(score):
+    """The samples of one loop of the score, ready to repeat."""
+    return [sum(values) for values in zip(*render_parts(score).values())]
+
+
+def render_all(scores, maker=render):
+    """What the maker (render or render_parts) gives for each score, in order, side by side."""
     with concurrent.futures.ProcessPoolExecutor(max_workers=min(len(scores), 5)) as pool:
-        return list(pool.map(render, scores))
+        return list(pool.map(maker, scores))

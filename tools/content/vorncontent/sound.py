@@ -56,11 +56,14 @@ def tone(freq, seconds, shape="sine", volume=0.6, slide=None, vibrato=0.0, attac
     return out
 
 
-def noise(seconds, volume=0.5, seed=1, lowpass=0.0, attack=0.002, release=None):
-    """White noise; lowpass in 0..1 smooths it (1-pole filter) towards a rumble."""
+def noise(seconds, volume=0.5, seed=1, lowpass=0.0, attack=0.002, release=None, decay=None):
+    """White noise; lowpass in 0..1 smooths it (1-pole filter) towards a rumble. With a decay (time
+    constant in seconds) it dies away from its attack on, as a blast does."""
     rng = random.Random(seed)
     n = int(seconds * RATE)
     env = envelope(n, attack, release if release is not None else seconds * 0.9)
+    if decay:
+        env = [e * math.exp(-i / (decay * RATE)) for i, e in enumerate(env)]
     out, last = [], 0.0
     for i in range(n):
         v = rng.uniform(-1, 1)
@@ -115,6 +118,17 @@ def normalise(samples, peak=0.85):
     if top == 0:
         return samples
     return [v * peak / top for v in samples]
+
+
+def level(samples, loudness, peak):
+    """The samples at the loudness (RMS, dB below full scale), or lower where their peak would
+    pass the peak given."""
+    power = math.sqrt(sum(v * v for v in samples) / max(1, len(samples)))
+    top = max((abs(v) for v in samples), default=0.0)
+    if top == 0:
+        return samples
+    gain = min(10 ** (loudness / 20.0) / power, peak / top)
+    return [v * gain for v in samples]
 
 
 def wav_bytes(samples):
