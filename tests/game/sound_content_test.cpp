@@ -151,7 +151,7 @@ protected:
 TEST_F(SoundContentTest, EachPieceOfMusicLastsHalfAMinuteAndGoesRoundOnItsOwnLength)
 {
     ASSERT_TRUE(Start() && RunUntil(Logic()->GetStageMenu()));
-    std::set<UInt32> lengths;
+    std::set<const Resource::ISound*> pieces;
     for (const char* name : {"title", "beach", "grass", "winter", "pause"}) {
         SCOPED_TRACE(name);
         const std::string path = std::string("/sounds/") + name;
@@ -170,10 +170,10 @@ TEST_F(SoundContentTest, EachPieceOfMusicLastsHalfAMinuteAndGoesRoundOnItsOwnLen
         EXPECT_LT(timeline->GetNumberOfLoops(), 0);
         EXPECT_TRUE(sequence->IsLooping());
         EXPECT_EQ(sequence->GetNumberOfSounds(), 1u);
-        lengths.insert(resource->GetNumberOfSamples());
+        pieces.insert(resource);
     }
-    // Each place has a piece of its own.
-    EXPECT_EQ(lengths.size(), 5u);
+    // Each place has a piece of its own (pieces of one tempo and form may last as long).
+    EXPECT_EQ(pieces.size(), 5u);
     // The cues start from their beginning each time: they do not loop.
     for (const char* name : {"win", "sign", "click"}) {
         auto* sequence = mHarness.Find<Graph::AudioSequence>((std::string("/sounds/") + name + "/sequence").c_str());

@@ -1,7 +1,9 @@
 """The game stage for the Wine driver: level 1 played to a win by clicks at the tutorial's hints,
-then started again and lost, zen mode started and left through the pause sign, and the stored
-result read back from the chooser and the player-data file. The level's music is heard while it
-is played, and the pause sign's music while the sign rests.
+then started again and lost, zen mode started, played hard (the salvo and a shot a click), paused,
+resumed, and left through the pause sign, and the stored result read back from the chooser and the
+player-data file. The level's music is heard while it is played, and the pause sign's music while
+the sign rests. Under the salvo and shots the mix never clips and the music stays heard under the
+effects; after the pause the music goes on from where it stopped (play_mix.py).
 
 Level 1 is the tutorial: each hint loads a colour of its own and takes only a click at its own
 target, so the win needs no seed and no reading of colours. Its ring stands still, but when the
@@ -9,9 +11,12 @@ level's time limit (90 s) runs out the ring collapses and the level is lost: wai
 
 World to screen at 1280 x 800: (x + 640, 400 - y); the camera shows the world's origin at the
 screen's centre, one unit a pixel."""
+import os
 import struct
 import time
 
+import music_loops
+import play_mix
 from screen_points import AnyIn, Not, Point
 
 YELLOW = (255, 214, 10)
@@ -45,6 +50,16 @@ CHOOSER_TILE_1 = (244, 160)
 START_CLICK = (640, 720)
 PAUSE_BUTTON = (30, 28)
 PAUSE_MAP = (790, 507)
+RESUME_BUTTON = (640, 400)
+# The airstrike button's places (world (560, -320) and (0, -340)): a click at the one it does not
+# stand at is a shot. Shots go at the field around the launcher, away from the score bar.
+AIRSTRIKE_PLACES = [(1200, 720), (640, 740)]
+SHOTS = [(640, 160), (360, 420), (920, 420), (500, 620), (780, 620), (640, 260)]
+BUSY_SECONDS = 8.0
+# The music stays heard under busy play: each second, no more than this under the effects.
+MUSIC_UNDER_EFFECTS_DB = 20.0
+# After a pause the music comes back where it stopped, within this (seconds).
+RESUME_TOLERANCE = 0.03
 FINISHED_REPLAY = (640, 612)
 FAILED_MAP = (490, 607)
 ZEN_BUTTON = (595, 437)
@@ -138,11 +153,83 @@ class GamePlay:
         self.click_until(FAILED_MAP, "level_1_failed_map", screens.MAP, FAILED)
         self.click_until(screens.MAP_BACK, "menu_after_levels", screens.START_FACE, screens.MAP)
 
+    def salvo_and_shots(self):
+        """The heaviest play a player makes: the salvo (its button stands at one of its places),
+        then a shot every click for some seconds. Returns the captured samples' range."""
+        start = self.capture.mark()
+        for place in AIRSTRIKE_PLACES:
+            self.click(place)
+        deadline = time.monotonic() + BUSY_SECONDS
+        shot = 0
+        while time.monotonic() < deadline:
+            self.click(SHOTS[shot % len(SHOTS)])
+            shot += 1
+        self.say("zen: the salvo and %d shots" % shot)
+        return start, self.capture.mark()
+
+    def check_mix(self, music, quiet, busy):
+        """Under busy play the mix never clips and the music stays heard under the effects."""
+        samples = self.capture.samples()
+        figures = play_mix.busy_figures(samples, music, quiet, busy)
+        seconds = figures["seconds"]
+        self.measures.append("zen, salvo and shots: peak %.1f dBFS, %d samples clipped; the music (%s, match %.2f) "
+                             "per second, mix/music/effects dBFS: %s" %
+                             (play_mix.db(figures["peak"]), figures["clipped"], music.name, figures["match"],
+                              ", ".join("%.0f/%.0f/%.0f" % second for second in seconds)))
+        if figures["clipped"] > 0 or figures["peak"] >= play_mix.CLIPPED:
+            self.fail_run("zen: the mix clips under the salvo and shots (peak %.2f dBFS, %d samples)" %
+                          (play_mix.db(figures["peak"]), figures["clipped"]))
+        if figures["match"] < play_mix.MATCHED:
+            self.fail_run("zen: the level's music is not found in the capture before the salvo (match %.2f)" %
+                          figures["match"])
+        for number, (_, heard, effects) in enumerate(seconds):
+            if heard < effects - MUSIC_UNDER_EFFECTS_DB:
+                self.fail_run("zen: in second %d of the salvo and shots the music (%.0f dBFS) lies more than %.0f dB "
+                              "under the effects (%.0f dBFS)" % (number, heard, MUSIC_UNDER_EFFECTS_DB, effects))
+
+    def check_resume(self, music, before, pause, resume, after):
+        """After the pause the level's music goes on from where it stopped."""
+        figures = play_mix.resume_figures(self.capture.samples(), music, before, pause, resume, after)
+        if "jump" not in figures:
+            self.fail_run("zen: the music's stop and return around the pause are not found (match %.2f)" %
+                          figures["match"])
+            return
+        if figures["played_on"]:
+            self.measures.append("zen, pause: the level's music played on under the pause sign (match %.2f)" %
+                                 figures["match"])
+        else:
+            self.measures.append("zen, pause: the music stopped at %.3f s of the piece and came back at %.3f s "
+                                 "(%+.0f ms; capture %.2f s to %.2f s)" %
+                                 (figures["place_stop"], figures["place_back"], 1000.0 * figures["jump"],
+                                  figures["stop"], figures["back"]))
+        if abs(figures["jump"]) > RESUME_TOLERANCE:
+            self.fail_run("zen: after the pause the music came back %.0f ms %s where it stopped" %
+                          (1000.0 * abs(figures["jump"]), "behind" if figures["jump"] < 0 else "ahead of"))
+
+    def zen_music(self, stretch):
+        """The level music heard in the stretch (the one that matches it best)."""
+        samples = self.capture.samples()
+        count = min(stretch[1] - stretch[0], 4 * self.capture.RATE)
+        best = None
+        for name in LEVEL_MUSIC:
+            piece = music_loops.Piece(name, os.path.join(self.arguments.music, "snd_%s.ogg" % name))
+            music = play_mix.Music(piece, self.capture.RATE)
+            match, _ = music.place(samples, stretch[1] - count, count)
+            if best is None or match > best[0]:
+                best = (match, music)
+        return best[1]
+
     def zen_and_leave(self, screens):
         self.click_until(ZEN_BUTTON, "zen_start_sign", LEVEL_START, screens.START_FACE)
         self.click_until(START_CLICK, "zen_playing", PLAYING, LEVEL_START)
         playing = self.stay("zen_sound", 10)
         self.capture.record("zen_sound", *playing)
+        busy = self.salvo_and_shots()
+        self.capture.record("zen_salvo_and_shots", *busy)
+        calm = self.stay("zen_after_shots", 4)
+        music = self.zen_music(playing)
+        self.check_mix(music, playing, busy)
+        pause_mark = self.capture.mark()
         self.click_until(PAUSE_BUTTON, "zen_pause_sign", PAUSE, PLAYING)
         # The pause music comes in with the sign and plays on while it rests.
         paused = self.check_heard("zen_pause_sound", 20)
@@ -153,6 +240,11 @@ class GamePlay:
         if ratio < 3.0:
             self.fail_run("the pause sign's music is not heard over the level's (%.1f times the power of its "
                           "notes in play)" % ratio)
+        resume_mark = self.capture.mark()
+        self.click_until(RESUME_BUTTON, "zen_resumed", PLAYING, PAUSE)
+        resumed = self.stay("zen_resumed_sound", 6)
+        self.check_resume(music, calm, pause_mark, resume_mark, resumed)
+        self.click_until(PAUSE_BUTTON, "zen_pause_sign_again", PAUSE, PLAYING)
         self.click_until(PAUSE_MAP, "menu_after_zen", screens.START_FACE, PAUSE)
 
     def play_first_start(self, screens):

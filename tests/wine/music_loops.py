@@ -97,11 +97,12 @@ def matches(reference, signal):
 
 
 class Piece:
-    """A piece of music as built: its rate, length and opening."""
+    """A piece of music as built: its rate, samples, length and opening."""
 
     def __init__(self, name, path):
         self.name = name
         self.rate, samples = decode_ogg(path)
+        self.samples = samples
         self.length = len(samples) / self.rate
         self.opening = samples[:int(OPENING_SECONDS * self.rate)]
 

@@ -1,0 +1,149 @@
+"""The mix in play, from a sound capture: whether it clips, whether the level's music stays heard
+under the effects, and whether the music goes on after a pause from where it stopped.
+
+The level's music is found in the capture by its waveform: a stretch of quiet play is matched over
+the whole piece (normalised cross-correlation at the piece's rate), which gives where in the piece
+the stretch begins, and the piece there, scaled by a least-squares gain, is the music's share of
+the mix. What is left over is the effects. The music plays on through busy play without a break,
+so the place found before it holds to the end of the busy stretch.
+
+Around a pause the music's place is found twice, before the pause and after it. When the two
+agree, the music played on through the pause. Else where each of the two stops matching the
+capture (10 ms windows) gives the moment the music stopped and the moment it came back: the place
+it came back at, minus the place it stopped at, is what it skipped (positive) or played again
+(negative)."""
+import math
+
+import numpy
+
+import music_loops
+
+# A sample at or beyond this share of full scale clipped (16-bit capture: 32767 of 32768).
+CLIPPED = 32767.0 / 32768.0
+WINDOW = 0.010
+MATCHED = 0.6
+# A window counts as holding the music when the capture's projection on it is this share of the
+# music's gain or more.
+PRESENT = 0.5
+
+
+def db(value):
+    return 20.0 * math.log10(value) if value > 0.0 else -120.0
+
+
+def rms(samples):
+    return float(numpy.sqrt(numpy.mean(samples * samples))) if len(samples) else 0.0
+
+
+class Music:
+    """A piece as it sounds in a capture: the piece's samples at the capture's rate."""
+
+    def __init__(self, piece, rate):
+        self.name = piece.name
+        self.rate = rate
+        samples = piece.samples
+        count = int(len(samples) * rate / piece.rate)
+        self.samples = numpy.interp(numpy.arange(count) * (piece.rate / rate), numpy.arange(len(samples)), samples)
+
+    def place(self, capture, first, count):
+        """(match, place in the piece in samples) of the capture's samples first to first + count."""
+        window = capture[first:first + count]
+        extended = numpy.concatenate((self.samples, self.samples[:count]))
+        found = music_loops.matches(window, extended)
+        best = int(found.argmax())
+        return float(found[best]), best
+
+    def aligned(self, place, count):
+        """The piece from the place on, going round, count samples."""
+        at = (place + numpy.arange(count)) % len(self.samples)
+        return self.samples[at]
+
+
+def fit(capture, music, first, count):
+    """(match, offset, gain): the piece heard at sample t of the capture is music(t - offset)."""
+    match, place = music.place(capture, first, count)
+    offset = first - place
+    reference = music.aligned(first - offset, count)
+    window = capture[first:first + count]
+    gain = float(numpy.dot(window, reference) / max(numpy.dot(reference, reference), 1e-12))
+    return match, offset, gain
+
+
+def presence(capture, music, offset, gain, first, last):
+    """Per 10 ms window from first to last: whether the piece at the offset is heard there (None
+    where the piece itself is too quiet to tell)."""
+    width = int(WINDOW * music.rate)
+    loud = rms(music.samples)
+    result = []
+    for start in range(first, last - width + 1, width):
+        reference = music.aligned(start - offset, width)
+        if rms(reference) < 0.1 * loud:
+            result.append(None)
+            continue
+        projection = float(numpy.dot(capture[start:start + width], reference) / numpy.dot(reference, reference))
+        result.append(projection >= PRESENT * gain)
+    return result
+
+
+def busy_figures(capture, music, quiet, busy):
+    """Figures of busy play (sample range busy), the music located in the quiet range before it:
+    peak, clipped samples, and per second the mix, the music and the effects (dB of full scale)."""
+    first, last = busy
+    samples = capture[first:last]
+    peak = float(numpy.abs(samples).max()) if len(samples) else 0.0
+    clipped = int(numpy.count_nonzero(numpy.abs(samples) >= CLIPPED))
+    count = min(quiet[1] - quiet[0], 4 * music.rate)
+    match, offset, gain = fit(capture, music, quiet[1] - count, count)
+    seconds = []
+    for start in range(first, last - music.rate + 1, music.rate):
+        part = capture[start:start + music.rate]
+        heard = gain * music.aligned(start - offset, music.rate)
+        seconds.append((db(rms(part)), db(rms(heard)), db(rms(part - heard))))
+    return {"peak": peak, "clipped": clipped, "match": match, "gain": gain, "seconds": seconds}
+
+
+def sustained(marks, value, windows):
+    """The index of the first run of the value (None counts as either) at least windows long, or
+    None."""
+    run = 0
+    for k, mark in enumerate(marks):
+        run = run + 1 if mark is None or mark == value else 0
+        if run >= windows:
+            return k + 1 - windows
+    return None
+
+
+def resume_figures(capture, music, before, pause, resume, after):
+    """Whether the music went on after a pause from where it stopped, from the capture: before
+    and after are quiet ranges of play on each side of the pause, pause and resume the samples of
+    the two clicks. The piece's place is found in each range; when the two agree the music played
+    on through the pause. Else the music's stop (its place from before no longer heard for 0.2 s)
+    and its return (its place from after heard for 0.2 s) give the place it stopped at and the
+    place it came back at. Returns the figures, with "jump" in seconds (negative: played again)."""
+    count = int(1.5 * music.rate)
+    match_a, offset_a, gain_a = fit(capture, music, before[1] - count, count)
+    match_b, offset_b, gain_b = fit(capture, music, after[0] + count // 2, count)
+    length = len(music.samples)
+    figures = {"match": min(match_a, match_b), "gains": (gain_a, gain_b)}
+    moved = (offset_b - offset_a + length // 2) % length - length // 2
+    if abs(moved) < WINDOW * music.rate:
+        figures.update({"played_on": True, "jump": 0.0})
+        return figures
+    width = int(WINDOW * music.rate)
+    windows = int(0.2 / WINDOW)
+    first = pause - music.rate
+    stopped = sustained(presence(capture, music, offset_a, gain_a, first, resume), False, windows)
+    if stopped is None:
+        return figures
+    stop = first + stopped * width
+    back = sustained(presence(capture, music, offset_b, gain_b, stop, after[0] + 2 * count), True, windows)
+    if back is None:
+        return figures
+    restart = stop + back * width
+    place_stop = (stop - offset_a) % length
+    place_back = (restart - offset_b) % length
+    jump = (place_back - place_stop + length // 2) % length - length // 2
+    figures.update({"played_on": False, "stop": stop / music.rate, "back": restart / music.rate,
+                    "place_stop": place_stop / music.rate, "place_back": place_back / music.rate,
+                    "jump": jump / music.rate})
+    return figures
