@@ -29,12 +29,11 @@ struct Group
 {
     UInt32 mFirst;
     UInt32 mLast;
-    UInt32 mSeed; // 0 or 1: the play's draws and the aim errors
+    UInt32 mSeed; // 0, 1 or 2: the play's draws and the aim errors
 };
 
-// Two seeds a group: how hard a level is may not rest on one seed's draws. (tools/ladder plays a
-// third; a harder campaign on three would make the CI run too long.)
-constexpr UInt32 kSeeds = 2;
+// Three seeds a group: how hard a level is may not rest on one seed's draws.
+constexpr UInt32 kSeeds = 3;
 
 struct Result
 {
