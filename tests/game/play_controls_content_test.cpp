@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -96,6 +97,30 @@ struct UnderABox
     Float mGap;
 };
 
+// The ellipse (centre x, y, radii a, b and turn speed) at each key frame of a course: a key frame
+// sets only the values that change (a later one may set only a speed), the others carry on from
+// the frame before. Empty when the first frame leaves the ellipse unset.
+std::vector<std::array<Float, 5>> KeyFrameEllipses(const CourseRecord& course)
+{
+    std::vector<std::array<Float, 5>> frames;
+    std::array<Float, 5> v{};
+    std::array<Bool, 4> set{};
+    for (SInt32 k = 0; k < course.mPathPieces.GetCount(); ++k) {
+        const OptionalValue* values = course.mPathPieces[k].mValues;
+        for (size_t i = 0; i < v.size(); ++i) {
+            if (values[i].mSet) {
+                v[i] = values[i].GetFloat();
+                if (i < set.size())
+                    set[i] = true;
+            }
+        }
+        if (!(set[0] && set[1] && set[2] && set[3]))
+            return {};
+        frames.push_back(v);
+    }
+    return frames;
+}
+
 // Every ring, bee and weapon or carrot place of the levels that comes within its own reach of
 // the box the level gives the button: an animal 34 units, a bee 66 along its whole flight (from
 // its start, in its direction, until it reaches the launcher or has left the play area), a weapon
@@ -118,17 +143,16 @@ std::vector<UnderABox> WhatLiesUnder(const std::function<Box(SInt32 level)>& box
         };
         for (SInt32 c = 0; c < level.mCourses.GetCount(); ++c) {
             const CourseRecord& course = level.mCourses[c];
-            for (SInt32 k = 0; k < course.mPathPieces.GetCount(); ++k) {
-                const OptionalValue* v = course.mPathPieces[k].mValues;
-                const Bool turns = v[4].mSet && v[4].GetFloat() != 0.0f;
+            for (const std::array<Float, 5>& v : KeyFrameEllipses(course)) {
+                const Bool turns = v[4] != 0.0f;
                 for (int turn = 0; turn < (turns ? 72 : 1); ++turn) {
                     const Double phi = turns ? turn * Math::TwoPi / 72.0 : Double(course.mValue6);
                     for (int step = 0; step < 720; ++step) {
                         const Double t = step * Math::TwoPi / 720.0;
-                        const Double ex = v[2].GetFloat() * std::cos(t);
-                        const Double ey = v[3].GetFloat() * std::sin(t);
-                        const Vector p(Float(v[0].GetFloat() + ex * std::cos(phi) - ey * std::sin(phi)),
-                                       Float(v[1].GetFloat() + ex * std::sin(phi) + ey * std::cos(phi)), 0.0f, 1.0f);
+                        const Double ex = v[2] * std::cos(t);
+                        const Double ey = v[3] * std::sin(t);
+                        const Vector p(Float(v[0] + ex * std::cos(phi) - ey * std::sin(phi)),
+                                       Float(v[1] + ex * std::sin(phi) + ey * std::cos(phi)), 0.0f, 1.0f);
                         if (box.Gap(p) < PlayerProcessor::CourseAnimalReach)
                             add("ring", box.Gap(p));
                     }
@@ -495,18 +519,18 @@ TEST_F(PlayControlsContentTest, NoRingOfAnyLevelReachesTheAirstrikeButton)
         Float closest = 1e9f;
         for (SInt32 c = 0; c < level.mCourses.GetCount(); ++c) {
             const CourseRecord& course = level.mCourses[c];
-            for (SInt32 k = 0; k < course.mPathPieces.GetCount(); ++k) {
-                const OptionalValue* v = course.mPathPieces[k].mValues;
-                ASSERT_TRUE(v[0].mSet && v[1].mSet && v[2].mSet && v[3].mSet) << "level " << n;
-                const Bool turns = v[4].mSet && v[4].GetFloat() != 0.0f;
+            const std::vector<std::array<Float, 5>> frames = KeyFrameEllipses(course);
+            ASSERT_FALSE(frames.empty()) << "level " << n;
+            for (const std::array<Float, 5>& v : frames) {
+                const Bool turns = v[4] != 0.0f;
                 for (int turn = 0; turn < (turns ? 72 : 1); ++turn) {
                     const Double phi = turns ? turn * Math::TwoPi / 72.0 : Double(course.mValue6);
                     for (int step = 0; step < 720; ++step) {
                         const Double t = step * Math::TwoPi / 720.0;
-                        const Double ex = v[2].GetFloat() * std::cos(t);
-                        const Double ey = v[3].GetFloat() * std::sin(t);
-                        const Double x = v[0].GetFloat() + ex * std::cos(phi) - ey * std::sin(phi);
-                        const Double y = v[1].GetFloat() + ex * std::sin(phi) + ey * std::cos(phi);
+                        const Double ex = v[2] * std::cos(t);
+                        const Double ey = v[3] * std::sin(t);
+                        const Double x = v[0] + ex * std::cos(phi) - ey * std::sin(phi);
+                        const Double y = v[1] + ex * std::sin(phi) + ey * std::cos(phi);
                         const Double dx = std::max(std::fabs(x - place.x) - reach, 0.0);
                         const Double dy = std::max(std::fabs(y - place.y) - reach, 0.0);
                         closest = std::min(closest, Float(std::sqrt(dx * dx + dy * dy)));
