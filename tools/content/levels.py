@@ -309,7 +309,9 @@ def room_needed(index, length, interval):
     return room
 
 
-FLYIN_TURN = 8.0
+# How long each ring in turn takes the fly-ins. A short turn: a small ring that took the finale's
+# fly-ins for eight seconds on end filled within seconds of the start, before a player could answer.
+FLYIN_TURN = 4.0
 
 # Fly-ins are what a player races: each adds an animal to the first ring, and a player who
 # shoots less often has fewer shots to answer each. Their rate rises from one every 12 s in the
