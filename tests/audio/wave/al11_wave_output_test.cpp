@@ -417,7 +417,10 @@ TEST_F(Al11WaveOutputTest, AfterAPauseALoopGoesOnFromWhereItStopped)
     const double slope = double(wave.samples[stopped - margin] - wave.samples[stopped - 3 * margin]) / (2 * margin);
     ASSERT_GT(slope, 0.0);
     const double step = double(wave.samples[resumed + margin] - wave.samples[stopped - margin]) / slope;
-    EXPECT_NEAR(step, 2.0 * margin, 30.0) << "samples from before the pause to after it, in the ramp";
+    // Within 5 ms: the place heard is read from the source's offset, which a mixer reports in
+    // steps of its update (54 samples off seen under the Windows build); a resume from the
+    // stopped time instead comes back over 100 ms behind.
+    EXPECT_NEAR(step, 2.0 * margin, 0.005 * wave.rate) << "samples from before the pause to after it, in the ramp";
 }
 
 } // namespace
