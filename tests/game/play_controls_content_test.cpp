@@ -121,6 +121,27 @@ std::vector<std::array<Float, 5>> KeyFrameEllipses(const CourseRecord& course)
     return frames;
 }
 
+// Calls the function with every point of the course's ellipse at each key frame, sampled around
+// the ellipse and, where it turns, at every way it can stand; false when the first key frame
+// leaves the ellipse unset.
+Bool ForEachRingPoint(const CourseRecord& course, const std::function<void(Double x, Double y)>& at)
+{
+    const std::vector<std::array<Float, 5>> frames = KeyFrameEllipses(course);
+    for (const std::array<Float, 5>& v : frames) {
+        const Bool turns = v[4] != 0.0f;
+        for (int turn = 0; turn < (turns ? 72 : 1); ++turn) {
+            const Double phi = turns ? turn * Math::TwoPi / 72.0 : Double(course.mValue6);
+            for (int step = 0; step < 720; ++step) {
+                const Double t = step * Math::TwoPi / 720.0;
+                const Double ex = v[2] * std::cos(t);
+                const Double ey = v[3] * std::sin(t);
+                at(v[0] + ex * std::cos(phi) - ey * std::sin(phi), v[1] + ex * std::sin(phi) + ey * std::cos(phi));
+            }
+        }
+    }
+    return !frames.empty();
+}
+
 // Every ring, bee and weapon or carrot place of the levels that comes within its own reach of
 // the box the level gives the button: an animal 34 units, a bee 66 along its whole flight (from
 // its start, in its direction, until it reaches the launcher or has left the play area), a weapon
@@ -143,21 +164,11 @@ std::vector<UnderABox> WhatLiesUnder(const std::function<Box(SInt32 level)>& box
         };
         for (SInt32 c = 0; c < level.mCourses.GetCount(); ++c) {
             const CourseRecord& course = level.mCourses[c];
-            for (const std::array<Float, 5>& v : KeyFrameEllipses(course)) {
-                const Bool turns = v[4] != 0.0f;
-                for (int turn = 0; turn < (turns ? 72 : 1); ++turn) {
-                    const Double phi = turns ? turn * Math::TwoPi / 72.0 : Double(course.mValue6);
-                    for (int step = 0; step < 720; ++step) {
-                        const Double t = step * Math::TwoPi / 720.0;
-                        const Double ex = v[2] * std::cos(t);
-                        const Double ey = v[3] * std::sin(t);
-                        const Vector p(Float(v[0] + ex * std::cos(phi) - ey * std::sin(phi)),
-                                       Float(v[1] + ex * std::sin(phi) + ey * std::cos(phi)), 0.0f, 1.0f);
-                        if (box.Gap(p) < PlayerProcessor::CourseAnimalReach)
-                            add("ring", box.Gap(p));
-                    }
-                }
-            }
+            ForEachRingPoint(course, [&](Double x, Double y) {
+                const Vector p(Float(x), Float(y), 0.0f, 1.0f);
+                if (box.Gap(p) < PlayerProcessor::CourseAnimalReach)
+                    add("ring", box.Gap(p));
+            });
         }
         for (SInt32 i = 0; i < level.mObstacles.GetCount(); ++i) {
             const ObstacleEntry& bee = level.mObstacles[i];
@@ -519,24 +530,12 @@ TEST_F(PlayControlsContentTest, NoRingOfAnyLevelReachesTheAirstrikeButton)
         Float closest = 1e9f;
         for (SInt32 c = 0; c < level.mCourses.GetCount(); ++c) {
             const CourseRecord& course = level.mCourses[c];
-            const std::vector<std::array<Float, 5>> frames = KeyFrameEllipses(course);
-            ASSERT_FALSE(frames.empty()) << "level " << n;
-            for (const std::array<Float, 5>& v : frames) {
-                const Bool turns = v[4] != 0.0f;
-                for (int turn = 0; turn < (turns ? 72 : 1); ++turn) {
-                    const Double phi = turns ? turn * Math::TwoPi / 72.0 : Double(course.mValue6);
-                    for (int step = 0; step < 720; ++step) {
-                        const Double t = step * Math::TwoPi / 720.0;
-                        const Double ex = v[2] * std::cos(t);
-                        const Double ey = v[3] * std::sin(t);
-                        const Double x = v[0] + ex * std::cos(phi) - ey * std::sin(phi);
-                        const Double y = v[1] + ex * std::sin(phi) + ey * std::cos(phi);
-                        const Double dx = std::max(std::fabs(x - place.x) - reach, 0.0);
-                        const Double dy = std::max(std::fabs(y - place.y) - reach, 0.0);
-                        closest = std::min(closest, Float(std::sqrt(dx * dx + dy * dy)));
-                    }
-                }
-            }
+            const Bool set = ForEachRingPoint(course, [&](Double x, Double y) {
+                const Double dx = std::max(std::fabs(x - place.x) - reach, 0.0);
+                const Double dy = std::max(std::fabs(y - place.y) - reach, 0.0);
+                closest = std::min(closest, Float(std::sqrt(dx * dx + dy * dy)));
+            });
+            ASSERT_TRUE(set) << "level " << n;
         }
         EXPECT_GE(closest, animalRadius) << "level " << n << " at place " << chosen.back() + 1;
     }
