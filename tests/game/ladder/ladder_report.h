@@ -349,7 +349,7 @@ inline std::string LadderTable(const Ladder& ladder)
         out += std::string(p == 0 ? " " : ", ") + kLadderProfiles[p] +
                (ladder.mSeeds[p].empty() ? " not played" : " on seeds " + JoinSeeds(ladder.mSeeds[p]));
     }
-    out += "\n# the runs the figures come from; figures marked [a] are run a's:\n" + legend;
+    out += "\n# the runs the figures come from; a figure marked [a] is (in part) run a's:\n" + legend;
     out += "# per level and profile: tries on each seed (- not won, ? not played), mean stars, mean seconds of\n"
            "# play over all tries, mean closest call of the wins (the fullest a ring came to closing, share of\n"
            "# its room)\n";
