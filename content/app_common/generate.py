@@ -232,17 +232,20 @@ SIGN_JINGLE_HOLD = 7
 
 # An effect is made at the loudness of its loudest 100 ms, which is how a short sound is heard over
 # the music, and kept under a peak: (dB below full scale, highest peak). A single shot, match,
-# cleared ring or explosion is heard 6 dB and more over the music. What piles up in play is kept
-# under full scale by how many of it can sound at once. The later variants of an entry play only
-# while its first one sounds, so the four explosions after the first are quieter, each 9 dB under
-# it; the blast itself is rounded off, as loud with lower peaks. A salvo plays the runs of a
-# chain's removals over one another, so each of the chain's first steps is 2 dB quieter than the
-# one before. The voices and jingles sit a little over the music.
+# cleared ring or explosion is heard 6 dB and more over the music, also when its first few
+# milliseconds are lost: the blast, loudest at its start, and the short pop of a cleared ring are
+# made a little louder. What piles up in play is kept under full scale by how many of it can sound
+# at once. The later variants of an entry play only while its first one sounds, so the four
+# explosions after the first are quieter, each 10 dB under it; the blast itself is rounded off, as
+# loud with lower peaks. A salvo can play the runs of a chain's removals over one another, so each
+# of the chain's first steps is quieter than the one before. The voices and jingles sit a little
+# over the music.
 EFFECT_WINDOW = 0.1
 EFFECT_LEVEL = (-19.0, 0.25)
-LATER_EXPLOSION = 9.0
+LOUDER = {"explosion": (-18.0, 0.25), "pop2": (-18.0, 0.25)}
+LATER_EXPLOSION = 10.0
 EXPLOSION_DRIVE = 3.0
-CHAIN_STEP = 2.0
+CHAIN_STEP = 2.5
 CHAIN_STEPS = 5
 VOICE_LOUDNESS = -21.0
 JINGLE_LOUDNESS = -21.0
@@ -276,7 +279,7 @@ def effect(tools, name, variant):
         "expl_red": lambda: s.mix(s.noise(0.5, 0.8, seed=21, lowpass=0.9), s.tone(120, 0.4, "sine", 0.4, slide=50)),
         "descent": lambda: s.tone(600, 0.7, "triangle", 0.5, slide=120),
         "pop": lambda: s.tone(400, 0.07, "sine", 0.8, slide=900),
-        "pop2": lambda: s.tone(500 + 120 * v, 0.07, "sine", 0.8, slide=1000 + 150 * v),
+        "pop2": lambda: s.tone(500 + 120 * v, 0.12, "sine", 0.8, slide=1000 + 150 * v),
         "ramp": lambda: s.tone(200 + 40 * v, 0.18, "triangle", 0.6, slide=700 + 60 * v),
         # A run up the pentatonic that starts higher the longer the chain.
         "removeanimals": lambda: s.concat(*[s.tone(s.note_frequency(PENTATONIC[v // 2 + k]), 0.06, "square", 0.35)
@@ -293,7 +296,7 @@ def effect(tools, name, variant):
         "rattle": lambda: s.concat(*[s.noise(0.04, 0.5, seed=60 + k) + s.silence(0.03) for k in range(5)]),
         "airstrike": lambda: s.tone(1400, 0.8, "sine", 0.4, slide=300),
     }
-    loudness, peak = EFFECT_LEVEL
+    loudness, peak = LOUDER.get(name, EFFECT_LEVEL)
     if name == "explosion" and v > 1:
         loudness -= LATER_EXPLOSION
     if name == "removeanimals" and v > 1:
