@@ -36,10 +36,13 @@ BASS_SLOW = [(0.0, "R", 2.0), (2.0, "5", 2.0)]
 # The music, one loop each: every piece has its key, tempo, instruments and register, a theme, a
 # contrasting second part with a lead of its own register, and a break of two bars where the
 # tune rests and a third voice answers over the beat. The title plays on the menu and the map, a
-# level's music by its background, the pause music under the pause sign. The cues are in the
-# C major pentatonic (C D E G A), which belongs to the keys of the title and level music.
+# level's music by its background, the pause music under the pause sign, over the level's music
+# that plays on. The cues and the pause music are in the C major pentatonic (C D E G A), which
+# belongs to the keys of the title and level music. The music sits under every other sound of the
+# game, each piece at this loudness (RMS, dB below full scale).
+MUSIC_LOUDNESS = -27.0
 SCORES = {
-    "title": dict(bpm=108, beats=4, key="C", form=["theme", "bridge", "break"], loudness=-19.0, sections={
+    "title": dict(bpm=108, beats=4, key="C", form=["theme", "bridge", "break"], loudness=MUSIC_LOUDNESS, sections={
         # C major: a bright mallet tune over a rolling electric piano.
         "theme": dict(
             chords=["C", "Am", "F", "G", "Em", "Am", "Dm G", "C"],
@@ -72,7 +75,7 @@ SCORES = {
             drums={"kick": ("x.....x.x.......", 0.8), "shaker": ("o.o.o.o.o.o.o.o.", 1.6),
                    "rim": ("....x..x....x.xx", 1.2)}),
     }),
-    "beach": dict(bpm=108, beats=4, key="F", form=["theme", "second", "break"], loudness=-19.0, sections={
+    "beach": dict(bpm=108, beats=4, key="F", form=["theme", "second", "break"], loudness=MUSIC_LOUDNESS, sections={
         # F major, a calypso: steel drum over strummed plucks, congas and a shaker.
         "theme": dict(
             chords=["F", "Bb", "C", "F", "F", "Bb", "C7", "F"],
@@ -104,7 +107,7 @@ SCORES = {
             drums={"kick": ("x.....x.x.......", 0.8), "conga": ("x..x.xx..x.x.xx.", 1.2),
                    "shaker": ("x.o.x.o.x.o.x.o.", 0.7)}),
     }),
-    "grass": dict(bpm=120, beats=4, key="G", form=["theme", "second", "break"], loudness=-19.0, sections={
+    "grass": dict(bpm=120, beats=4, key="G", form=["theme", "second", "break"], loudness=MUSIC_LOUDNESS, sections={
         # G major, a country dance: a clarinet over an accordion's off-beats and an oom-pah bass.
         "theme": dict(
             chords=["G", "C", "Am", "D", "Em", "C", "D7", "G"],
@@ -137,7 +140,7 @@ SCORES = {
             drums={"kick": ("x.......x...x...", 0.8), "clap": ("....x.......x.x.", 0.9),
                    "hat": ("x.x.x.x.x.x.x.x.", 1.0)}),
     }),
-    "winter": dict(bpm=88, beats=3, key="Am", form=["theme", "second", "break"], loudness=-20.0, reverb=1.4,
+    "winter": dict(bpm=88, beats=3, key="Am", form=["theme", "second", "break"], loudness=MUSIC_LOUDNESS, reverb=1.4,
                    sections={
         # A minor, a waltz: a music box high over soft held chords, sleigh bells on the second and
         # third beats.
@@ -166,37 +169,39 @@ SCORES = {
             bass=("softbass", BASS_WALTZ, 0.28, "E2"),
             drums={"brush": ("x.....x.....", 3.0), "bells": ("x...x...x.x.", 4.0)}),
     }),
-    "pause": dict(bpm=80, beats=4, key="Eb", form=["theme", "theme_again", "bridge", "break"], loudness=-21.0,
+    "pause": dict(bpm=80, beats=4, key="C", form=["theme", "theme_again", "bridge", "break"], loudness=MUSIC_LOUDNESS,
                   reverb=1.3, sections={
-        # E flat major, slow and quiet: vibraphone over a pad, a soft kick, a shaker and a wood block.
+        # The level's music plays on under the pause sign, so every note of this piece is one of
+        # C D E G A, which the keys of all the level music share: slow and quiet, a vibraphone over
+        # a pad of open chords, a soft kick, a shaker and a wood block.
         "theme": dict(
-            chords=["Eb", "Ab", "Bb", "Eb"],
-            melody="Bb4:1 Eb5:1 G5:1 Bb5:1  C6:1.5 Ab5:0.5 Eb5:1 r:1  D5:1 F5:0.5 Bb5:1.5 r:1  G5:2 Eb5:1 r:1",
+            chords=["C", "Am", "Dsus4", "Gsus4"],
+            melody="G4:1 C5:1 E5:1 G5:1  A5:1.5 E5:0.5 C5:1 r:1  D5:1 E5:0.5 A5:1.5 r:1  G5:2 D5:1 r:1",
             lead=("vibes", 0.3, 0.7),
             comp=[("pad", HELD, 0.09, "G3", 0.8)],
             bass=("softbass", BASS_SLOW, 0.26, "E2"),
             drums={"kick": ("x.......x.......", 0.6), "shaker": ("..x...x...x...x.", 6.0),
                    "rim": ("....x.......x...", 4.0)}),
         "theme_again": dict(
-            chords=["Eb", "Ab", "Fm Bb", "Eb"],
-            melody="r:1 Eb5:0.5 G5:0.5 Bb5:1 Ab5:1  C6:1 Bb5:0.5 Ab5:0.5 Eb5:2  F5:1 Ab5:1 Bb5:1 D5:1  Eb5:3 r:1",
+            chords=["C", "Am", "Dsus2 Gsus4", "C"],
+            melody="r:1 C5:0.5 E5:0.5 G5:1 A5:1  C6:1 A5:0.5 G5:0.5 E5:2  D5:1 E5:1 G5:1 D5:1  C5:3 r:1",
             lead=("vibes", 0.3, 0.7),
             comp=[("pad", HELD, 0.09, "G3", 0.8)],
             bass=("softbass", BASS_SLOW, 0.26, "E2"),
             drums={"kick": ("x.......x.......", 0.6), "shaker": ("..x...x...x...x.", 6.0),
                    "rim": ("....x.......x...", 4.0)}),
-        # Its bridge in C minor, the electric piano on the beats.
+        # Its bridge around A, the electric piano on the beats.
         "bridge": dict(
-            chords=["Cm", "Ab", "Fm", "Bb"],
-            melody="G5:1 C5:1 Eb5:1.5 r:0.5  Eb5:1 C5:0.5 Ab4:1.5 r:1  F4:1 Ab4:1 C5:1 Eb5:1  D5:2 Bb4:1 r:1",
+            chords=["Am7", "Dsus4", "Am", "Gsus2"],
+            melody="E5:1 A4:1 C5:1.5 r:0.5  E5:1 D5:0.5 C5:1.5 r:1  A4:1 C5:1 D5:1 E5:1  G5:2 E5:1 r:1",
             lead=("vibes", 0.3, 0.7),
             comp=[("pad", HELD, 0.08, "G3", 0.8), ("epiano", QUARTERS, 0.1, "G4", 0.5)],
             bass=("softbass", BASS_SLOW, 0.26, "E2"),
             drums={"shaker": ("..x...x...x...x.", 6.0), "kick": ("x...............", 0.8)}),
         # The break: the vibraphone rests, the electric piano answers.
         "break": dict(
-            chords=["Ab", "Bb"],
-            voices=[("epiano", 0.18, 0.5, "C5:1.5 Bb4:0.5 Ab4:1 Eb4:1  D4:1 F4:1 Bb4:2")],
+            chords=["Am", "Gsus4"],
+            voices=[("epiano", 0.18, 0.5, "A4:1.5 G4:0.5 E4:1 C4:1  D4:1 E4:1 G4:2")],
             comp=[("pad", HELD, 0.09, "G3", 0.8)],
             bass=("softbass", BASS_SLOW, 0.26, "E2"),
             drums={"kick": ("x.......x.......", 0.6), "shaker": ("..x...x...x...x.", 6.0),
@@ -225,15 +230,26 @@ def jingle(tools, notes, shape="square", hold=3):
 # 3, so 1.17 s) while it is not playing: a jingle that ended sooner would start a second time.
 SIGN_JINGLE_HOLD = 7
 
-# The levels the cues are made at (RMS, dB below full scale, and the highest peak): each a little
-# over the music (about -21 dB), and a salvo of rockets with shots and praise over the music adds
-# up to less than full scale with the music still heard under it. The sounds that pile up in play
-# (five explosions at once, the runs of the removals, the shots) sit lower.
-EFFECT_LEVEL = (-19.0, 0.4)
-EFFECT_LEVELS = {"explosion": (-23.0, 0.22), "removeanimals": (-27.0, 0.4), "ramp": (-25.0, 0.4)}
-VOICE_LOUDNESS = -19.0
-JINGLE_LOUDNESS = -19.0
-CUE_PEAK = 0.4
+# An effect is made at the loudness of its loudest 100 ms, which is how a short sound is heard over
+# the music, and kept under a peak: (dB below full scale, highest peak). A single shot, match,
+# cleared ring or explosion is heard 6 dB and more over the music, also when its first few
+# milliseconds are lost: the blast, loudest at its start, and the short pop of a cleared ring are
+# made a little louder. What piles up in play is kept under full scale by how many of it can sound
+# at once. The later variants of an entry play only while its first one sounds, so the four
+# explosions after the first are quieter, each 10 dB under it; the blast itself is rounded off, as
+# loud with lower peaks. A salvo can play the runs of a chain's removals over one another, so each
+# of the chain's first steps is quieter than the one before. The voices and jingles sit a little
+# over the music.
+EFFECT_WINDOW = 0.1
+EFFECT_LEVEL = (-19.0, 0.25)
+LOUDER = {"explosion": (-18.0, 0.25), "pop2": (-18.0, 0.25)}
+LATER_EXPLOSION = 10.0
+EXPLOSION_DRIVE = 3.0
+CHAIN_STEP = 2.5
+CHAIN_STEPS = 5
+VOICE_LOUDNESS = -21.0
+JINGLE_LOUDNESS = -21.0
+CUE_PEAK = 0.3
 # The notes of the cues, C D E G A upwards from A4.
 PENTATONIC = ["A4", "C5", "D5", "E5", "G5", "A5", "C6", "D6", "E6", "G6", "A6", "C7", "D7", "E7"]
 
@@ -256,13 +272,14 @@ def effect(tools, name, variant):
         "donk3": lambda: s.tone(330, 0.15, "sine", 0.8, slide=240),
         "beehit": lambda: s.mix(s.tone(s.note_frequency("C4"), 0.15, "saw", 0.4), s.noise(0.1, 0.3, seed=3)),
         "rockhit": lambda: s.noise(0.18, 0.7, seed=4, lowpass=0.8),
-        # A blast that dies away quickly: five of them at once, as a salvo plays them, stay clear.
-        "explosion": lambda: s.noise(0.5 + 0.05 * v, 0.8, seed=10 + v, lowpass=0.85 - 0.02 * v, decay=0.1),
+        # A blast that dies away quickly.
+        "explosion": lambda: s.saturate(s.noise(0.5 + 0.05 * v, 0.8, seed=10 + v, lowpass=0.85 - 0.02 * v, decay=0.1),
+                                        EXPLOSION_DRIVE),
         "expl_blue": lambda: s.mix(s.noise(0.5, 0.7, seed=20, lowpass=0.8), s.tone(900, 0.4, "sine", 0.3, slide=300)),
         "expl_red": lambda: s.mix(s.noise(0.5, 0.8, seed=21, lowpass=0.9), s.tone(120, 0.4, "sine", 0.4, slide=50)),
         "descent": lambda: s.tone(600, 0.7, "triangle", 0.5, slide=120),
         "pop": lambda: s.tone(400, 0.07, "sine", 0.8, slide=900),
-        "pop2": lambda: s.tone(500 + 120 * v, 0.07, "sine", 0.8, slide=1000 + 150 * v),
+        "pop2": lambda: s.tone(500 + 120 * v, 0.12, "sine", 0.8, slide=1000 + 150 * v),
         "ramp": lambda: s.tone(200 + 40 * v, 0.18, "triangle", 0.6, slide=700 + 60 * v),
         # A run up the pentatonic that starts higher the longer the chain.
         "removeanimals": lambda: s.concat(*[s.tone(s.note_frequency(PENTATONIC[v // 2 + k]), 0.06, "square", 0.35)
@@ -279,7 +296,12 @@ def effect(tools, name, variant):
         "rattle": lambda: s.concat(*[s.noise(0.04, 0.5, seed=60 + k) + s.silence(0.03) for k in range(5)]),
         "airstrike": lambda: s.tone(1400, 0.8, "sine", 0.4, slide=300),
     }
-    return s.level(table[name](), *EFFECT_LEVELS.get(name, EFFECT_LEVEL))
+    loudness, peak = LOUDER.get(name, EFFECT_LEVEL)
+    if name == "explosion" and v > 1:
+        loudness -= LATER_EXPLOSION
+    if name == "removeanimals" and v > 1:
+        loudness -= CHAIN_STEP * min(v - 1, CHAIN_STEPS)
+    return s.level(table[name](), loudness, peak, EFFECT_WINDOW)
 
 
 def voice(tools, words, pitch):

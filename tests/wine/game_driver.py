@@ -9,8 +9,8 @@ sees the profile. Screenshots are saved as PNG files in the output folder, with 
 First start: the loader's splash and title with the busy ring, the name sign of the menu, a new
 profile typed in, the map, the level chooser and its next page, the high-score list; then the game
 stage (game_play.py): level 1 won, started again and lost, zen mode started, played with the salvo
-and shots, paused, resumed, paused and left; the quit pop-up whose yes ends the program with exit
-code 0. Second start: the menu opens on the start face
+and shots, paused, the sound switched off and on, resumed, paused and left; the quit pop-up whose
+yes ends the program with exit code 0. Second start: the menu opens on the start face
 of the stored profile, whose name the high-score list shows and whose result for level 1 the
 chooser shows and the player-data file holds.
 
@@ -24,10 +24,12 @@ until the title has started over once, and the level lost by its time limit play
 through two loop points; in both the loop starts (found by the piece's opening, decoded from the
 built package) lie one piece's length apart within 10 ms, and no 10 ms window at a loop point falls
 below a tenth of the loudness around it. A picture of the waveform and loudness across the first
-loop point of each is saved beside the screenshots ("<start>_<place>_loop.png"). In zen play
-under the salvo and shots no sample reaches full scale and the level's music, found in the capture
-by its waveform, stays within 20 dB of the effects each second; across the pause it goes on from
-where it stopped (it plays on under the pause sign, or comes back within 30 ms of its place).
+loop point of each is saved beside the screenshots ("<start>_<place>_loop.png"). In level 1 a
+single shot, match and cleared ring, and the explosion of the lost level, each found in the capture
+by its waveform, are heard 6 dB and more over the level's music. In zen play under the salvo and
+shots no sample reaches full scale and the level's music, found in the capture by its waveform,
+stays within 20 dB of the effects each second; with the sound switched off on the pause sign it
+stops, and switched on it comes back within 30 ms of where it stopped.
 
 The X server's own screenshot is taken: the engine's screenshot control answers only requests of
 the game's logic, which nothing outside the program can make. With --probe the program is the game

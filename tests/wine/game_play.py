@@ -1,9 +1,11 @@
 """The game stage for the Wine driver: level 1 played to a win by clicks at the tutorial's hints,
 then started again and lost, zen mode started, played hard (the salvo and a shot a click), paused,
-resumed, and left through the pause sign, and the stored result read back from the chooser and the
-player-data file. The level's music is heard while it is played, and the pause sign's music while
-the sign rests. Under the salvo and shots the mix never clips and the music stays heard under the
-effects; after the pause the music goes on from where it stopped (play_mix.py).
+the sound switched off and on again on the pause sign, resumed, and left through the pause sign,
+and the stored result read back from the chooser and the player-data file. The level's music is
+heard while it is played, and the pause sign's music while the sign rests. A single shot, match,
+cleared ring (level 1 won) and explosion (level 1 lost) are each heard 6 dB and more over the
+level's music; under the salvo and shots the mix never clips and the music stays heard under the
+effects; switched off and on, the level's music goes on from where it stopped (play_mix.py).
 
 Level 1 is the tutorial: each hint loads a colour of its own and takes only a click at its own
 target, so the win needs no seed and no reading of colours. Its ring stands still, but when the
@@ -51,6 +53,9 @@ START_CLICK = (640, 720)
 PAUSE_BUTTON = (30, 28)
 PAUSE_MAP = (790, 507)
 RESUME_BUTTON = (640, 400)
+# The pause sign's sound switch, under its buttons.
+AUDIO_BUTTON = (640, 612)
+SOUND_OFF_SECONDS = 3
 # The airstrike button's places (world (560, -320) and (0, -340)): a click at the one it does not
 # stand at is a shot. Shots go at the field around the launcher, away from the score bar.
 AIRSTRIKE_PLACES = [(1200, 720), (640, 740)]
@@ -58,17 +63,25 @@ SHOTS = [(640, 160), (360, 420), (920, 420), (500, 620), (780, 620), (640, 260)]
 BUSY_SECONDS = 8.0
 # The music stays heard under busy play: each second, no more than this under the effects.
 MUSIC_UNDER_EFFECTS_DB = 20.0
-# After a pause the music comes back where it stopped, within this (seconds).
+# Switched off and on, the music comes back where it stopped, within this (seconds).
 RESUME_TOLERANCE = 0.03
+# The cue that the first of what one shot, one match, a cleared ring and one explosion plays, and
+# how far its loudest 100 ms lies over the level's music at the least (dB).
+SINGLE_EFFECTS = (("shot", "ramp1"), ("match", "removeanimals1"), ("cleared ring", "pop2_1"),
+                  ("explosion", "explosion1"))
+EFFECT_OVER_MUSIC_DB = 6.0
+# Where a cue matches its place in the capture no better than this, it is not taken as found (a
+# blast sounds among the others of a lost level; a cue matches elsewhere at about 0.15).
+CUE_FOUND = 0.35
 FINISHED_REPLAY = (640, 612)
 FAILED_MAP = (490, 607)
 ZEN_BUTTON = (595, 437)
 
 # The world target of each hint of level 1; its arrow ends there and points at it from the left.
 TUTORIAL_TARGETS = [(260, 200), (300, 120), (320, 50), (290, 160)]
-# Notes of the pause music's tune (B flat 4, E flat 5, A flat 5, B flat 5), in E flat major, that the
-# zen level's music, in G major, does not play, in Hz.
-PAUSE_TUNE = (466.16, 622.25, 830.61, 932.33)
+# Notes of the pause music's tune (C5, E5, G5, C6), which the zen level's music plays far less, in
+# Hz.
+PAUSE_TUNE = (523.25, 659.26, 783.99, 1046.5)
 # The level's time limit is 90 s; a busy machine runs the game slower than the clock.
 LOSS_TIMEOUT = 400.0
 SIGN_TIMEOUT = 30.0
@@ -115,6 +128,7 @@ class GamePlay:
         """The chooser's first tile, the level-start sign, then each hint's target in turn until the
         finished sign shows."""
         self.open_chooser("level_1", screens)
+        start = self.capture.mark()
         self.click_until(CHOOSER_TILE_1, "level_1_start_sign", LEVEL_START, screens.CHOOSER)
         self.click_until(START_CLICK, "level_1_hint_1", BAR + [hint(0)], LEVEL_START)
         for step in range(len(TUTORIAL_TARGETS)):
@@ -125,6 +139,7 @@ class GamePlay:
             self.click_until(screen(TUTORIAL_TARGETS[step]), name, following, BAR + [hint(step)])
         # The sign shows the time bonus of the stars earned and counts the total up.
         self.wait_screen("level_1_won_bonus_and_total", FINISHED + [SIGN_BONUS, SIGN_TOTAL], SIGN_TIMEOUT)
+        self.won_stretch = (start, self.capture.mark())
         # Its three stars lie on one another, so the third alone shows: gold only for three stars.
         if not self.shows([SIGN_STAR]):
             self.save(self.grab(), "level_1_won_no_gold_star")
@@ -140,8 +155,9 @@ class GamePlay:
         started = time.monotonic()
         mark = len(self.game.lines)
         # The level's music plays on while the level is played (here: left unshot).
-        self.check_heard("level_1_sound", 30)
+        unshot = self.check_heard("level_1_sound", 30)
         self.wait_screen("level_1_failed", FAILED, LOSS_TIMEOUT)
+        self.check_effects(unshot, self.won_stretch, (unshot[1], self.capture.mark()))
         self.measures.append("level 1 lost by its time limit %.0f s after the start" % (time.monotonic() - started))
         self.check_loops("first_start_level_1", LEVEL_MUSIC, level_mark, self.capture.mark())
         rates = self.frame_rates(mark)
@@ -187,26 +203,49 @@ class GamePlay:
                 self.fail_run("zen: in second %d of the salvo and shots the music (%.0f dBFS) lies more than %.0f dB "
                               "under the effects (%.0f dBFS)" % (number, heard, MUSIC_UNDER_EFFECTS_DB, effects))
 
-    def check_resume(self, music, before, pause, resume, after):
-        """After the pause the level's music goes on from where it stopped."""
-        figures = play_mix.resume_figures(self.capture.samples(), music, before, pause, resume, after)
+    def check_effects(self, unshot, won, lost):
+        """A single shot, match and cleared ring (found in the level won) and explosion (in the
+        level lost) are heard 6 dB and more over the level's music (in the level played unshot)."""
+        samples = self.capture.samples()
+        music = self.level_music(unshot)
+        match, level, loudest = play_mix.music_level(samples, music, *unshot)
+        figures = ["music (%s, match %.2f) %.1f dBFS, its loudest 100 ms %.1f" % (music.name, match, level, loudest)]
+        faults = []
+        for what, name in SINGLE_EFFECTS:
+            cue = play_mix.Music(play_mix.Cue(name, os.path.join(self.arguments.music, "snd_%s.wav" % name)),
+                                 self.capture.RATE)
+            found, at, heard = play_mix.heard(samples, cue, *(lost if what == "explosion" else won))
+            figures.append("%s (%s at %.2f s, match %.2f) %.1f" % (what, name, at, found, heard))
+            if found < CUE_FOUND:
+                faults.append("the %s's sound %s is not found in the capture (match %.2f)" % (what, name, found))
+            elif heard - level < EFFECT_OVER_MUSIC_DB:
+                faults.append("a single %s's loudest 100 ms (%.1f dBFS) lies less than %.0f dB over the music "
+                              "(%.1f dBFS)" % (what, heard, EFFECT_OVER_MUSIC_DB, level))
+        self.measures.append("level 1, loudest 100 ms in dBFS: " + ", ".join(figures))
+        if faults:
+            self.fail_run("level 1: %s (%s)" % ("; ".join(faults), ", ".join(figures)))
+
+    def check_resume(self, music, before, off, on, after):
+        """With the sound switched off the level's music stops; switched on, it goes on from where
+        it stopped."""
+        figures = play_mix.resume_figures(self.capture.samples(), music, before, off, on, after)
         if "jump" not in figures:
-            self.fail_run("zen: the music's stop and return around the pause are not found (match %.2f)" %
+            self.fail_run("zen: the music's stop and return around the sound switch are not found (match %.2f)" %
                           figures["match"])
             return
         if figures["played_on"]:
-            self.measures.append("zen, pause: the level's music played on under the pause sign (match %.2f)" %
-                                 figures["match"])
-        else:
-            self.measures.append("zen, pause: the music stopped at %.3f s of the piece and came back at %.3f s "
-                                 "(%+.0f ms; capture %.2f s to %.2f s)" %
-                                 (figures["place_stop"], figures["place_back"], 1000.0 * figures["jump"],
-                                  figures["stop"], figures["back"]))
+            self.fail_run("zen: the level's music played on with the sound switched off (match %.2f)" %
+                          figures["match"])
+            return
+        self.measures.append("zen, sound switched off and on: the music stopped at %.3f s of the piece and came "
+                             "back at %.3f s (%+.0f ms; capture %.2f s to %.2f s)" %
+                             (figures["place_stop"], figures["place_back"], 1000.0 * figures["jump"],
+                              figures["stop"], figures["back"]))
         if abs(figures["jump"]) > RESUME_TOLERANCE:
-            self.fail_run("zen: after the pause the music came back %.0f ms %s where it stopped" %
+            self.fail_run("zen: switched on again the music came back %.0f ms %s where it stopped" %
                           (1000.0 * abs(figures["jump"]), "behind" if figures["jump"] < 0 else "ahead of"))
 
-    def zen_music(self, stretch):
+    def level_music(self, stretch):
         """The level music heard in the stretch (the one that matches it best)."""
         samples = self.capture.samples()
         count = min(stretch[1] - stretch[0], 4 * self.capture.RATE)
@@ -227,9 +266,8 @@ class GamePlay:
         busy = self.salvo_and_shots()
         self.capture.record("zen_salvo_and_shots", *busy)
         calm = self.stay("zen_after_shots", 4)
-        music = self.zen_music(playing)
+        music = self.level_music(playing)
         self.check_mix(music, playing, busy)
-        pause_mark = self.capture.mark()
         self.click_until(PAUSE_BUTTON, "zen_pause_sign", PAUSE, PLAYING)
         # The pause music comes in with the sign and plays on while it rests.
         paused = self.check_heard("zen_pause_sound", 20)
@@ -240,10 +278,17 @@ class GamePlay:
         if ratio < 3.0:
             self.fail_run("the pause sign's music is not heard over the level's (%.1f times the power of its "
                           "notes in play)" % ratio)
-        resume_mark = self.capture.mark()
+        # The sound switched off pauses the music; switched on, the level's music goes on from where
+        # it stopped (the pause music starts only while the sign comes in, and stays paused).
+        off = self.capture.mark()
+        self.click(AUDIO_BUTTON)
+        self.stay("zen_sound_off", SOUND_OFF_SECONDS)
+        on = self.capture.mark()
+        self.click(AUDIO_BUTTON)
+        back = self.stay("zen_sound_on", 6)
+        self.wait_screen("zen_pause_sign_sound_on", PAUSE)
+        self.check_resume(music, calm, off, on, back)
         self.click_until(RESUME_BUTTON, "zen_resumed", PLAYING, PAUSE)
-        resumed = self.stay("zen_resumed_sound", 6)
-        self.check_resume(music, calm, pause_mark, resume_mark, resumed)
         self.click_until(PAUSE_BUTTON, "zen_pause_sign_again", PAUSE, PLAYING)
         self.click_until(PAUSE_MAP, "menu_after_zen", screens.START_FACE, PAUSE)
 

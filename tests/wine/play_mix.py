@@ -1,5 +1,6 @@
 """The mix in play, from a sound capture: whether it clips, whether the level's music stays heard
-under the effects, and whether the music goes on after a pause from where it stopped.
+under the effects, how loud single effects are heard over the music, and whether the music goes on
+from where it stopped when the sound is switched off and on again.
 
 The level's music is found in the capture by its waveform: a stretch of quiet play is matched over
 the whole piece (normalised cross-correlation at the piece's rate), which gives where in the piece
@@ -7,11 +8,14 @@ the stretch begins, and the piece there, scaled by a least-squares gain, is the 
 the mix. What is left over is the effects. The music plays on through busy play without a break,
 so the place found before it holds to the end of the busy stretch.
 
-Around a pause the music's place is found twice, before the pause and after it. When the two
-agree, the music played on through the pause. Else where each of the two stops matching the
-capture (10 ms windows) gives the moment the music stopped and the moment it came back: the place
-it came back at, minus the place it stopped at, is what it skipped (positive) or played again
-(negative)."""
+A single effect is found the same way, by its own waveform (the built cue) over a stretch of play:
+where it matches best, the least-squares gain it is heard at there, and with it the level of its
+loudest 100 ms in the mix, beside the level the music is heard at.
+
+Around a stop of the music its place is found twice, before the stop and after it. When the two
+agree, the music played on. Else where each of the two stops matching the capture (10 ms windows)
+gives the moment the music stopped and the moment it came back: the place it came back at, minus
+the place it stopped at, is what it skipped (positive) or played again (negative)."""
 import math
 
 import numpy
@@ -36,7 +40,7 @@ def rms(samples):
 
 
 class Music:
-    """A piece as it sounds in a capture: the piece's samples at the capture's rate."""
+    """A piece (or a cue) as it sounds in a capture: its samples at the capture's rate."""
 
     def __init__(self, piece, rate):
         self.name = piece.name
@@ -59,6 +63,14 @@ class Music:
         return self.samples[at]
 
 
+class Cue:
+    """A built cue (a WAV file) with the attributes of a piece: name, rate and samples."""
+
+    def __init__(self, name, path):
+        self.name = name
+        self.rate, self.samples = music_loops.read_wave(path)
+
+
 def fit(capture, music, first, count):
     """(match, offset, gain): the piece heard at sample t of the capture is music(t - offset)."""
     match, place = music.place(capture, first, count)
@@ -67,6 +79,53 @@ def fit(capture, music, first, count):
     window = capture[first:first + count]
     gain = float(numpy.dot(window, reference) / max(numpy.dot(reference, reference), 1e-12))
     return match, offset, gain
+
+
+def loudest(samples, rate, seconds=0.1):
+    """The RMS of the samples' loudest stretch of the seconds."""
+    n = int(seconds * rate)
+    power = numpy.concatenate(([0.0], numpy.cumsum(samples * samples)))
+    if len(samples) <= n:
+        return math.sqrt(power[-1] / n)
+    return math.sqrt(float(numpy.max(power[n:] - power[:-n])) / n)
+
+
+# The program may leave out the first few milliseconds of a sound as it brings the sound in step
+# with its timeline: a cue is found by what follows them, and its start looked for up to here.
+LEAD = 0.025
+LATEST_START = 0.06
+
+
+def heard(capture, sound, first, last):
+    """(match, time in seconds, dB): where the sound matches the capture's samples from first to
+    last best, and the level of its loudest 100 ms as heard there: from where it starts in the
+    capture (the start that leaves the least of it unexplained), at the gain it is heard at."""
+    window = capture[first:last]
+    lead = int(LEAD * sound.rate)
+    body = sound.samples[lead:]
+    found = music_loops.matches(body, window)
+    if len(found) == 0:
+        return 0.0, first / sound.rate, -120.0
+    at = int(found.argmax())
+    gain = float(numpy.dot(window[at:at + len(body)], body) / max(numpy.dot(body, body), 1e-12))
+    begin = at - lead
+    heard_part = capture[first + begin:first + begin + len(sound.samples)]
+    if begin < 0 or len(heard_part) < len(sound.samples):
+        return float(found[at]), (first + at) / sound.rate, db(abs(gain) * loudest(body, sound.rate))
+    step = int(0.0025 * sound.rate)
+    starts = range(0, int(LATEST_START * sound.rate) + 1, step)
+    start = min(starts, key=lambda k: float(numpy.sum((heard_part[k:] - gain * sound.samples[k:]) ** 2) +
+                                            numpy.sum(heard_part[:k] ** 2)))
+    return float(found[at]), (first + begin + start) / sound.rate, \
+        db(abs(gain) * loudest(sound.samples[start:], sound.rate))
+
+
+def music_level(capture, music, first, last):
+    """(match, dB, loudest 100 ms in dB) of the piece as heard in the capture's samples from first
+    to last, a stretch of the music alone."""
+    count = min(last - first, 4 * music.rate)
+    match, _, gain = fit(capture, music, last - count, count)
+    return match, db(abs(gain) * rms(music.samples)), db(abs(gain) * loudest(music.samples, music.rate))
 
 
 def presence(capture, music, offset, gain, first, last):
@@ -114,10 +173,10 @@ def sustained(marks, value, windows):
 
 
 def resume_figures(capture, music, before, pause, resume, after):
-    """Whether the music went on after a pause from where it stopped, from the capture: before
-    and after are quiet ranges of play on each side of the pause, pause and resume the samples of
-    the two clicks. The piece's place is found in each range; when the two agree the music played
-    on through the pause. Else the music's stop (its place from before no longer heard for 0.2 s)
+    """Whether the music went on from where it stopped, from the capture: before and after are
+    quiet ranges on each side of the stop, pause and resume the samples of the clicks that stop it
+    and let it go on. The piece's place is found in each range; when the two agree the music
+    played on. Else the music's stop (its place from before no longer heard for 0.2 s)
     and its return (its place from after heard for 0.2 s) give the place it stopped at and the
     place it came back at. Returns the figures, with "jump" in seconds (negative: played again)."""
     count = int(1.5 * music.rate)

@@ -3,7 +3,8 @@
 parts rendered apart at the mix's gain (the tune no louder than 6 dB over its chords, the drums
 within 12 dB of it, a kick that small speakers play), a tune that rests (on at most 80 % of the
 beats, with a rest of two bars or more), five pieces with their own lead, register and sound,
-pitched cues and drums on notes of the key they sound over, vibrato that grows in, and a salvo
+pitched cues and drums on notes of the key they sound over, pause music on notes of every level
+piece's scale, vibrato that grows in, single effects heard well over the level music, and a salvo
 with shots over the music that stays under full scale with the music still heard.
 
   test_music.py                 the checks
@@ -31,6 +32,13 @@ MAJOR = (0, 2, 4, 5, 7, 9, 11)
 MINOR = (0, 2, 3, 5, 7, 8, 10, 11)
 # The level and menu music every pitched cue sounds over.
 PLAY_PIECES = ("title", "beach", "grass", "winter")
+# The music a level plays by its background: it plays on under the pause sign, with the pause
+# music over it, and under the effects of play.
+LEVEL_PIECES = ("beach", "grass", "winter")
+# The first variant of what one shot, one match, a cleared ring and one explosion play.
+SINGLE_EFFECTS = {"shot": "ramp1", "match": "removeanimals1", "cleared ring": "pop2_1", "explosion": "explosion1"}
+# How far a single effect's loudest 100 ms lies over the music's loudness at the least (dB).
+EFFECT_OVER_MUSIC = 6.0
 # A cue is pitched when it holds notes this long (seconds, all together); the rest glide or hiss.
 HELD_NOTES = 0.05
 # Cues that are tunes or tones, which the measure must find pitched.
@@ -51,6 +59,23 @@ def load_generator():
 def db(values):
     values = numpy.asarray(values, dtype=numpy.float64)
     return 10.0 * math.log10(max(float(numpy.mean(values * values)), 1e-20))
+
+
+def loudest(samples, seconds=0.1):
+    """The level (dB of full scale) of the loudest stretch of the seconds."""
+    return 20.0 * math.log10(max(sound.loudest(list(samples), seconds), 1e-10))
+
+
+def outside_scale(score, classes):
+    """(share, note names): the share of the piece's notes, each weighted by its level squared and
+    its length as rendered, whose pitch classes are not in the classes; and those notes."""
+    notes = music.notes(score)
+    total = sum(level * level * seconds for _, _, _, _, seconds, level, _ in notes)
+    out = [(number, level * level * seconds) for _, _, _, number, seconds, level, _ in notes
+           if number % 12 not in classes]
+    names = ("C", "C#", "D", "Eb", "E", "F", "F#", "G", "Ab", "A", "Bb", "B")
+    return (sum(w for _, w in out) / total,
+            sorted({names[n % 12] + str(n // 12 - 1) for n, _ in out}))
 
 
 def key_classes(score):
@@ -228,6 +253,19 @@ def salvo(cues, length=3.0):
     return out
 
 
+def salvo_over(piece, effects):
+    """(the highest peak of the effects over the piece wherever in it they fall, 50 ms by 50 ms;
+    the effects' and the music's level in dB over the busiest second, where the music is
+    loudest)."""
+    around = numpy.concatenate((piece, piece[:len(effects)]))
+    worst = max(float(numpy.max(numpy.abs(around[at:at + len(effects)] + effects)))
+                for at in range(0, len(piece), int(0.05 * RATE)))
+    loudest_at = int(numpy.argmax(numpy.abs(piece)))
+    start = max(0, min(len(piece) - len(effects), loudest_at - int(0.6 * RATE)))
+    busy = slice(int(0.3 * RATE), int(1.3 * RATE))
+    return worst, db(effects[busy]), db(piece[start:start + len(effects)][busy])
+
+
 _rendered = {}
 
 
@@ -299,6 +337,19 @@ class Pieces(unittest.TestCase):
                     self.assertLessEqual(cents_off_key(pitch, classes), IN_TUNE, f"{kind} at {pitch:.1f} Hz")
 
 
+    def test_the_pause_music_is_in_key_over_every_level_piece(self):
+        pause = self.scores["pause"]
+        kinds = {kind for section in pause["sections"].values() for kind in section.get("drums", {})}
+        for name in LEVEL_PIECES:
+            classes = key_classes(self.scores[name])
+            with self.subTest(name):
+                share, notes = outside_scale(pause, classes)
+                self.assertEqual(notes, [], f"{100 * share:.0f} % of the pause music off the scale")
+                for kind in sorted(kinds & set(PITCHED_DRUMS)):
+                    pitch = strongest_pitch(music.drum(kind, 1.0, 1, pause["key"]))
+                    self.assertLessEqual(cents_off_key(pitch, classes), IN_TUNE, f"{kind} at {pitch:.1f} Hz")
+
+
 class Cues(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -319,20 +370,22 @@ class Cues(unittest.TestCase):
                     worst = max(cents_off_key(p, classes) for p in pitches)
                     self.assertLessEqual(worst, IN_TUNE, piece)
 
+    def test_a_single_effect_is_heard_over_the_level_music(self):
+        mixes = rendered()[2]
+        for what, name in SINGLE_EFFECTS.items():
+            for piece in LEVEL_PIECES:
+                with self.subTest(f"{what} over {piece}"):
+                    self.assertGreaterEqual(loudest(self.cues[name]) - db(mixes[piece]), EFFECT_OVER_MUSIC)
+
     def test_a_salvo_with_shots_over_the_music_stays_under_full_scale(self):
         mixes = rendered()[2]
-        for name in PLAY_PIECES:
-            piece = mixes[name]
+        effects = salvo(self.cues)
+        for name in LEVEL_PIECES:
             with self.subTest(name):
-                effects = salvo(self.cues)
-                # Over the loudest stretch of the music.
-                loudest = int(numpy.argmax(numpy.abs(piece)))
-                start = max(0, min(len(piece) - len(effects), loudest - int(0.6 * RATE)))
-                under = piece[start:start + len(effects)]
-                self.assertLess(float(numpy.max(numpy.abs(under + effects))), 0.95)
-                # The music is not buried: within 12 dB of the effects over the busiest second.
-                busy = slice(int(0.3 * RATE), int(1.3 * RATE))
-                self.assertLessEqual(db(effects[busy]) - db(under[busy]), 12.0)
+                worst, heard, under = salvo_over(mixes[name], effects)
+                self.assertLess(worst, 0.95)
+                # The music is not buried: within 12 dB of the effects.
+                self.assertLessEqual(heard - under, 12.0)
 
 
 class Notes(unittest.TestCase):
@@ -389,17 +442,14 @@ def report():
         notes = sorted({round(69 + 12 * math.log2(f / 440.0), 1) for f in pitches})
         print(f"cue {name}: peak {max(abs(v) for v in cues[name]):.2f}, steady notes {notes}")
     print("peaks: " + " ".join(f"{n} {max(abs(v) for v in c):.2f}" for n, c in cues.items()))
-    for name in PLAY_PIECES:
-        piece = mixes[name]
-        effects = salvo(cues)
-        loudest = int(numpy.argmax(numpy.abs(piece)))
-        start = max(0, min(len(piece) - len(effects), loudest - int(0.6 * RATE)))
-        under = piece[start:start + len(effects)]
-        busy = slice(int(0.3 * RATE), int(1.3 * RATE))
-        print(f"salvo over {name}: effects peak {numpy.max(numpy.abs(effects)):.2f}, sum peak "
-              f"{numpy.max(numpy.abs(under + effects)):.2f}, effects {db(effects[busy]):.1f} dBFS over music "
-              f"{db(under[busy]):.1f}")
-
+    effects = salvo(cues)
+    for name in LEVEL_PIECES:
+        worst, heard, under = salvo_over(mixes[name], effects)
+        print(f"salvo over {name}: effects peak {numpy.max(numpy.abs(effects)):.2f}, with the music at most "
+              f"{worst:.2f}; effects {heard:.1f} dBFS over music {under:.1f}")
+        print(f"   {name} at {db(mixes[name]):.1f} dBFS (loudest 100 ms {loudest(mixes[name]):.1f}); the pause music "
+              f"{100 * outside_scale(scores['pause'], key_classes(scores[name]))[0]:.1f} % off its scale; " +
+              ", ".join(f"{what} {loudest(cues[cue]):.1f}" for what, cue in SINGLE_EFFECTS.items()))
 
 if __name__ == "__main__":
     if "--report" in sys.argv:

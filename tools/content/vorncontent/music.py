@@ -267,7 +267,7 @@ def drum(kind, velocity, seed, key="C"):
 
 
 CHORD_SHAPES = {"": (0, 4, 7), "m": (0, 3, 7), "7": (0, 4, 7, 10), "maj7": (0, 4, 7, 11), "m7": (0, 3, 7, 10),
-                "sus4": (0, 5, 7), "6": (0, 4, 7, 9), "dim": (0, 3, 6)}
+                "sus2": (0, 2, 7), "sus4": (0, 5, 7), "6": (0, 4, 7, 9), "dim": (0, 3, 6)}
 
 
 def chord(symbol):
@@ -360,6 +360,57 @@ def reverb(signal, wet):
 PARTS = ("lead", "chords", "bass", "drums")
 
 
+def notes(score):
+    """Every pitched note of one loop of the score, in the order they are rendered: (part, start
+    beat, instrument, note number, seconds held, level, reverb send)."""
+    beats = score["beats"]
+    beat = 60.0 / score["bpm"]
+    out = []
+    first = 0.0
+    for section in (score["sections"][name] for name in score["form"]):
+        bars = len(section["chords"])
+        chords = bar_chords(section, beats)
+        # The melody; a section may leave it out, and a second voice may answer it.
+        for voice in [section.get("lead")] + section.get("voices", []):
+            if voice is None:
+                continue
+            instrument, level, send = voice[:3]
+            lead = voice is section.get("lead")
+            melody = section["melody"] if lead else voice[3]
+            position = first
+            for number, length_beats in parse_melody(melody):
+                if number is not None:
+                    # Notes are held a little short of their length, so that repeated notes speak.
+                    out.append(("lead" if lead else "chords", position, instrument, number,
+                                length_beats * beat * 0.92, level, send))
+                position += length_beats
+            if abs(position - first - bars * beats) > 1e-6:
+                raise ValueError("%s: a melody of a section lasts %.2f beats, its bars %d" %
+                                 (score["name"], position - first, bars * beats))
+        # Chords.
+        for instrument, pattern, level, lowest, send in section.get("comp", []):
+            for start, span, symbol in chords:
+                tones = voicing(symbol, note_number(lowest))
+                for step_beat, which, step_beats in pattern:
+                    if step_beat >= span:
+                        continue
+                    chosen = tones if which == "all" else [tones[k % len(tones)] for k in which]
+                    for number in chosen:
+                        out.append(("chords", first + start + step_beat, instrument, number, step_beats * beat, level,
+                                    send))
+        # Bass.
+        instrument, pattern, level, lowest = section["bass"]
+        for start, span, symbol in chords:
+            for step_beat, degree, step_beats in pattern:
+                if step_beat >= span:
+                    continue
+                number = bass_note(symbol, degree, note_number(lowest))
+                out.append(("bass", first + start + step_beat, instrument, number, step_beats * beat * 0.95, level,
+                            0.0))
+        first += bars * beats
+    return out
+
+
 def render_parts(score):
     """{part: samples} of one loop of the score, each part at the gain of the whole mix: the parts
     add up to the piece."""
@@ -383,46 +434,12 @@ def render_parts(score):
         if send:
             add(wet[part], at(position), [v * send for v in samples])
 
+    for part, position, instrument, number, seconds, level, send in notes(score):
+        play(part, position, note(instrument, number, seconds, level), send)
+    # Drums.
     first = 0.0
     for section in sections:
         bars = len(section["chords"])
-        chords = bar_chords(section, beats)
-        # The melody; a section may leave it out, and a second voice may answer it.
-        for voice in [section.get("lead")] + section.get("voices", []):
-            if voice is None:
-                continue
-            instrument, level, send = voice[:3]
-            melody = section["melody"] if voice is section.get("lead") else voice[3]
-            position = first
-            for number, length_beats in parse_melody(melody):
-                if number is not None:
-                    # Notes are held a little short of their length, so that repeated notes speak.
-                    play("lead" if voice is section.get("lead") else "chords", position,
-                         note(instrument, number, length_beats * beat * 0.92, level), send)
-                position += length_beats
-            if abs(position - first - bars * beats) > 1e-6:
-                raise ValueError("%s: a melody of a section lasts %.2f beats, its bars %d" %
-                                 (score["name"], position - first, bars * beats))
-        # Chords.
-        for instrument, pattern, level, lowest, send in section.get("comp", []):
-            for start, span, symbol in chords:
-                tones = voicing(symbol, note_number(lowest))
-                for step_beat, which, step_beats in pattern:
-                    if step_beat >= span:
-                        continue
-                    chosen = tones if which == "all" else [tones[k % len(tones)] for k in which]
-                    for number in chosen:
-                        play("chords", first + start + step_beat, note(instrument, number, step_beats * beat, level),
-                             send)
-        # Bass.
-        instrument, pattern, level, lowest = section["bass"]
-        for start, span, symbol in chords:
-            for step_beat, degree, step_beats in pattern:
-                if step_beat >= span:
-                    continue
-                number = bass_note(symbol, degree, note_number(lowest))
-                play("bass", first + start + step_beat, note(instrument, number, step_beats * beat * 0.95, level), 0.0)
-        # Drums.
         for kind, (steps, gain) in section.get("drums", {}).items():
             per_beat = len(steps) / beats
             for bar in range(bars):

@@ -120,15 +120,34 @@ def normalise(samples, peak=0.85):
     return [v * peak / top for v in samples]
 
 
-def level(samples, loudness, peak):
-    """The samples at the loudness (RMS, dB below full scale), or lower where their peak would
-    pass the peak given."""
-    power = math.sqrt(sum(v * v for v in samples) / max(1, len(samples)))
+def loudest(samples, seconds=0.1):
+    """The RMS of the loudest stretch of the seconds (of the whole sound when it is shorter): how
+    loud a short sound is heard over the music."""
+    n = max(1, int(seconds * RATE))
+    power = [0.0]
+    for v in samples:
+        power.append(power[-1] + v * v)
+    if len(samples) <= n:
+        return math.sqrt(power[-1] / n)
+    return math.sqrt(max(power[i + n] - power[i] for i in range(len(samples) - n + 1)) / n)
+
+
+def level(samples, loudness, peak, window=None):
+    """The samples at the loudness (RMS, dB below full scale; with a window in seconds, the RMS of
+    their loudest stretch of that length), or lower where their peak would pass the peak given."""
+    power = loudest(samples, window) if window else math.sqrt(sum(v * v for v in samples) / max(1, len(samples)))
     top = max((abs(v) for v in samples), default=0.0)
     if top == 0:
         return samples
     gain = min(10 ** (loudness / 20.0) / power, peak / top)
     return [v * gain for v in samples]
+
+
+def saturate(samples, drive):
+    """The samples through a soft clipper (tanh) driven by the drive: the peaks rounded off, so a
+    blast sounds as loud with lower peaks."""
+    top = max((abs(v) for v in samples), default=0.0) or 1.0
+    return [math.tanh(drive * v / top) for v in samples]
 
 
 def wav_bytes(samples):
