@@ -11,6 +11,7 @@
 #include "game/play/explosion_handler.h"
 #include "game/play/particles.h"
 #include "game/play/play_field.h"
+#include "game/play/player_processor.h"
 #include "game/player_data.h"
 #include "game/popup.h"
 #include "game/sound_container.h"
@@ -44,6 +45,8 @@ constexpr UInt32 kSignOpening = 1;
 constexpr UInt32 kSignWaiting = 2;
 constexpr UInt32 kStartPlay = 3;
 constexpr UInt32 kResume = 4;
+// The last play state of running play: 5 is play, 6 and 7 a hint that waits for its click.
+constexpr UInt32 kLastPlaying = 7;
 constexpr UInt32 kLostShown = 10;
 constexpr UInt32 kFailedShown = 11;
 constexpr UInt32 kCountDone = 14;
@@ -136,6 +139,7 @@ GameMenuProcessor::GameMenuProcessor(Logic::IFactory* factory, Playfield* playfi
     : Logic::BaseChildProcessor(factory),
       mPlayfield(playfield),
       mPopup(playfield->GetContext() != nullptr ? playfield->GetContext()->GetPopup() : nullptr),
+      mPlayer(nullptr),
       mRepositionSigns(false),
       mSignKind(kNoSign),
       mFinishedTimer(0.0f),
@@ -233,6 +237,7 @@ Bool GameMenuProcessor::OnInit(Logic::IState* state)
         {&mZenScoreText, "/stage_game/sign/mm_sign_zen/score"},
         {&mZenCountText, "/stage_game/sign/mm_sign_zen/rings"},
         {&mZenTimeText, "/stage_game/sign/mm_sign_zen/time"},
+        {&mAirstrikeButton, "/stage_game/airstrike/button_airstrike"},
     };
     for (const auto& binding : bindings) {
         mProcessor->AddGraphNode(binding.mNode->GetReference(root, String(binding.mPath)));
@@ -264,6 +269,7 @@ Bool GameMenuProcessor::OnInit(Logic::IState* state)
     mLastViewWidth = 0.0f;
     mLastViewHeight = 0.0f;
     mLastViewOffset = 0.0f;
+    Show(mAirstrikeButton, false);
     mPauseHeadText = Text(String("texts:game_pause_head"));
     return true;
 }
@@ -601,6 +607,13 @@ void GameMenuProcessor::OnStep(Logic::IState* state)
         return;
     }
     mGameGraph.GetNode()->SetActive(true);
+
+    // The airstrike stands ready while the level plays, until the attempt has fired its salvo;
+    // it goes under every sign.
+    const Bool playing = game->GetPlayState() >= kResume && game->GetPlayState() <= kLastPlaying;
+    const Bool armed = mPlayer == nullptr || !mPlayer->IsAttemptSalvoFired();
+    if (IsShown(mAirstrikeButton) != (playing && armed))
+        Show(mAirstrikeButton, playing && armed);
 
     StepTapToStart(game->GetPlayState());
     if (game->GetPlayState() == kSignWaiting && mSignKind == kLevelStart && WasClicked(mTapButton)) {

@@ -34,6 +34,7 @@ namespace App {
 
 class GameState;
 class Playfield;
+class PlayerProcessor;
 class Popup;
 class SoundContainer;
 
@@ -76,6 +77,9 @@ public:
     void SetStars(UInt32 count);
     // Places the sign again at the next step.
     void RepositionSigns() { mRepositionSigns = true; }
+    // The processor whose attempt's salvo takes the airstrike button away (not owned); without
+    // one the button shows throughout play.
+    void SetPlayerProcessor(const PlayerProcessor* player) { mPlayer = player; }
 
     // "59 SEC", "1:00" and "1:01:01".
     static String FormatZenTime(UInt32 seconds);
@@ -122,6 +126,7 @@ private:
 
     Playfield* mPlayfield;
     Popup* mPopup;
+    const PlayerProcessor* mPlayer;
     Bool mRepositionSigns;
     Sign mSignKind;
 
@@ -173,6 +178,7 @@ private:
     Logic::GraphNodeT<Graph::IDisplayText> mZenScoreText;
     Logic::GraphNodeT<Graph::IDisplayText> mZenCountText;
     Logic::GraphNodeT<Graph::IDisplayText> mZenTimeText;
+    Logic::GraphNodeT<Graph::ITransform> mAirstrikeButton;
 
     Float mFinishedTimer;
     Float mCountDoneTime;

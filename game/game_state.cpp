@@ -1,6 +1,5 @@
 #include "game/game_state.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -31,12 +30,6 @@ constexpr UInt32 kSettingsTag = MakeTag("PLGS");
 constexpr UInt32 kSettingsSize = 80;
 constexpr UInt32 kSettingsVersion = MakeVersion("1.02");
 constexpr UInt32 kDigestSize = Util::Md5::DigestSize;
-constexpr UInt32 kRocketRecordBits = 2;
-constexpr UInt32 kRocketRecordMask = (1u << kRocketRecordBits) - 1;
-constexpr UInt32 kRocketRecordLevelsPerWord = 32 / kRocketRecordBits;
-static_assert(GameState::NumberOfPlayers <= kRocketRecordMask, "a level's rocket count must fit its bits");
-static_assert(GameState::NumberOfRocketRecordLevels == GameState::NumberOfStoredWords * kRocketRecordLevelsPerWord,
-              "the rocket record fills the stored words");
 
 // The digest covers the file and this pattern, so that a file edited and re-hashed by hand
 // without it fails the check.
@@ -140,19 +133,12 @@ void GameState::ReadPersistentBlock(const UInt8* words)
     mCounter = Util::ReadLittleEndian32(words + 12);
     mPlayTime = Util::ReadFloat(words + 16);
     mLinkPromptDone = words[20];
-    mRockets = std::min(Util::ReadLittleEndian32(words + 24), MaxRockets);
+    mRockets = Util::ReadLittleEndian32(words + 24);
     mOnlineAsked = words[28];
     mOnlineOptIn = words[29];
     for (UInt32 i = 0; i < NumberOfStoredWords; ++i)
         mStoredWords[i] = Util::ReadLittleEndian32(words + 32 + 4 * i);
     mStoredWord18 = Util::ReadLittleEndian32(words + 72);
-}
-
-void GameState::ForgetStoredRockets()
-{
-    mRockets = 0;
-    for (UInt32& word : mStoredWords)
-        word = 0;
 }
 
 String GameState::GetSetAsideFileName(UInt32 index)
@@ -307,14 +293,13 @@ Bool GameState::LoadPlayerData()
         const UInt32 version = Util::ReadLittleEndian32(chunk + 8);
         ReadPersistentBlock(chunk + 12);
         Bool trusted = true;
-        if (version == kSettingsVersion) {
+        if (version < kSettingsVersion) {
+            mRockets = 0; // older files had no rocket counter
+        } else {
             UInt8 digest[kDigestSize];
             MakeDigest(file.GetData(), bodySize, digest);
             trusted = size >= kDigestSize && std::memcmp(digest, file.GetData() + bodySize, kDigestSize) == 0;
         }
-        // Older files had no rockets; an altered one may have been given any number.
-        if (version < kSettingsVersion || !trusted)
-            ForgetStoredRockets();
         loaded = trusted && stream->NextChunk();
         for (UInt32 i = 0; loaded && i < NumberOfPlayers; ++i)
             loaded = mPlayers[SInt32(i)].ImportIffChunks(*stream);
@@ -596,8 +581,7 @@ Bool GameState::SetOnlineScoresChoice(Bool optIn)
 
 Bool GameState::AddRockets(UInt32 count)
 {
-    const UInt32 held = std::min(mRockets, MaxRockets);
-    mRockets = held + std::min(count, MaxRockets - held);
+    mRockets += count;
     return SavePlayerData();
 }
 
@@ -605,40 +589,8 @@ Bool GameState::UseRocket()
 {
     if (mRockets == 0)
         return false;
-    mRockets = std::min(mRockets, MaxRockets) - 1;
+    --mRockets;
     return SavePlayerData();
-}
-
-UInt32 GameState::GetLevelRocketsPaid(UInt32 level) const
-{
-    if (level >= NumberOfRocketRecordLevels)
-        return 0;
-    const UInt32 shift = (level % kRocketRecordLevelsPerWord) * kRocketRecordBits;
-    return (mStoredWords[level / kRocketRecordLevelsPerWord] >> shift) & kRocketRecordMask;
-}
-
-Bool GameState::EarnLevelRocket(UInt32 level)
-{
-    if (level == 0)
-        return false;
-    // The bank is the game's, the three stars are each profile's: a level pays once for every
-    // profile that holds them, and never again for one made in a deleted one's place.
-    UInt32 holders = 0;
-    for (const PlayerData& player : mPlayers) {
-        const PlayerLevelData* record = player.GetLevel(level);
-        if (record != nullptr && record->GetStars() >= 3)
-            ++holders;
-    }
-    const UInt32 paid = GetLevelRocketsPaid(level);
-    if (paid >= holders)
-        return false;
-    if (level < NumberOfRocketRecordLevels) {
-        const UInt32 shift = (level % kRocketRecordLevelsPerWord) * kRocketRecordBits;
-        UInt32& word = mStoredWords[level / kRocketRecordLevelsPerWord];
-        word = (word & ~(kRocketRecordMask << shift)) | ((paid + 1) << shift);
-    }
-    AddRockets(1);
-    return true;
 }
 
 Bool GameState::SetLinkPromptDone()

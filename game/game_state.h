@@ -36,12 +36,6 @@ class GameState : public Logic::IStepable
 public:
     static constexpr UInt32 NumberOfPlayers = 3;
     static constexpr UInt32 NumberOfStoredWords = 10;
-    // The most stored rockets the bank holds: more earned are not kept, and a larger count read
-    // from the file counts as this many.
-    static constexpr UInt32 MaxRockets = 3;
-    // The stored words keep, for each campaign level below this bound, how many rockets it has
-    // paid into the bank (two bits a level, at most NumberOfPlayers).
-    static constexpr UInt32 NumberOfRocketRecordLevels = NumberOfStoredWords * 16;
     static const char* const PlayerDataFileName;
     // Where a damaged player-data file is kept before it is overwritten: this name and the same
     // with 2, 3, ... appended, oldest first. With every name taken the oldest copy gives way.
@@ -71,8 +65,8 @@ public:
     // The set-aside name of the given index, from 0 (SetAsideFileName).
     static String GetSetAsideFileName(UInt32 index);
     // False, keeping what was read before the failure, for a missing, unreadable, cut, foreign,
-    // newer or altered file. A file that fails its digest, or is older than the stored rockets,
-    // keeps none of them.
+    // newer or altered file. An altered file's persistent block is kept, its profiles are not;
+    // a file older than the rocket counter has none.
     Bool LoadPlayerData();
     // The player-data file is there but could not be read: the session does not save.
     Bool IsPlayerDataUnreadable() const { return mPlayerDataUnreadable; }
@@ -125,18 +119,10 @@ public:
     Bool SetOnlineScoresChoice(Bool optIn);
     Bool WasAskedOnline() const { return mOnlineAsked != 0; }
     Bool IsOnlineOptIn() const { return mOnlineOptIn != 0; }
-    // Up to MaxRockets; the rest is not kept.
     Bool AddRockets(UInt32 count);
     // False, saving nothing, when no rocket is left.
     Bool UseRocket();
     UInt32 GetRockets() const { return mRockets; }
-    // A profile's first three-star win of a campaign level earns one stored rocket, unless the
-    // level has paid one already for each profile that now holds its three stars: a profile
-    // deleted and made again earns nothing twice, while a second player earns as the first did.
-    // True when the rocket was earned (a full bank keeps no more); the change is saved.
-    Bool EarnLevelRocket(UInt32 level);
-    // The rockets the level has paid since the record began (0 for a level beyond it).
-    UInt32 GetLevelRocketsPaid(UInt32 level) const;
     Bool SetLinkPromptDone();
     Bool IsLinkPromptDone() const { return mLinkPromptDone != 0; }
     // Counts a start of the game and saves; returns the new count.
@@ -220,8 +206,6 @@ private:
 
     void WritePersistentBlock(UInt8* words) const;
     void ReadPersistentBlock(const UInt8* words);
-    // What the file said of rockets is not kept: no stored rockets, no level has paid one.
-    void ForgetStoredRockets();
     Bool SetPlayerDataAside();
     String FreeSetAsideName();
     Bool LoadWithRetries(ConstData& file);
@@ -259,7 +243,6 @@ private:
     UInt32 mRockets;
     UInt8 mOnlineAsked;
     UInt8 mOnlineOptIn;
-    // The rocket record of the levels (NumberOfRocketRecordLevels).
     UInt32 mStoredWords[NumberOfStoredWords];
     UInt32 mStoredWord18;
 

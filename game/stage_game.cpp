@@ -66,6 +66,7 @@ StageGame::StageGame(Logic::IFactory* factory, AppContext* context)
       mDetail(true)
 {
     mPlayer.SetWeaponContainer(mPlayfield.GetWeaponContainer());
+    mGameMenu.SetPlayerProcessor(&mPlayer);
 }
 
 StageGame::~StageGame() {}
@@ -220,14 +221,7 @@ void StageGame::FinishLevel()
     mGameMenu.SetTimeBonusFactor(multiplier);
     mGameMenu.ShowSign(GameMenuProcessor::kFinished);
     mLevelHandler.OnLevelFinished();
-    // The profile's first three-star win of a level earns one stored airstrike, once the result
-    // is recorded (the game state counts the profiles that hold the level's three stars).
-    const PlayerLevelData* record = gameState->GetCurrentLevelData();
-    const Bool firstThreeStars =
-        !gameState->IsZen() && gameState->GetRunStars() == 3 && record != nullptr && record->GetStars() < 3;
     gameState->SubmitCampaignScore();
-    if (firstThreeStars)
-        gameState->EarnLevelRocket(gameState->GetLevel());
     mLastLevelFinished = gameState->GetLevel() == gameState->GetLastLevel();
 }
 

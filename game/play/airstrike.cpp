@@ -98,37 +98,11 @@ UInt32 PlayerProcessor::PickAirstrikePlace(const Array<Math::Vector<Float>>& pla
     return 0;
 }
 
-UInt32 PlayerProcessor::GetStoredSalvosLeft() const
-{
-    // Zen has no stakes: the stored rockets are kept for the campaign.
-    if (mGameState->GetLevel() == 0 || mStoredRocketsUsed >= StoredRocketsPerAttempt)
-        return 0;
-    return std::min(mGameState->GetRockets(), StoredRocketsPerAttempt - mStoredRocketsUsed);
-}
-
-UInt32 PlayerProcessor::GetSalvosLeft() const
-{
-    return (mLevelSalvoUsed ? 0u : 1u) + GetStoredSalvosLeft();
-}
-
-Bool PlayerProcessor::IsAirstrikeOffered() const
-{
-    return GetSalvosLeft() > 0 || IsAirstrikeRunning();
-}
-
 Bool PlayerProcessor::FireAirstrike()
 {
-    if (IsAirstrikeRunning())
+    if (IsAirstrikeRunning() || !StartAirstrike())
         return false;
-    if (!mLevelSalvoUsed) {
-        mLevelSalvoUsed = StartAirstrike();
-        return mLevelSalvoUsed;
-    }
-    if (GetStoredSalvosLeft() == 0 || !StartAirstrike())
-        return false;
-    // The counter is spent even when the file cannot be written; the salvo flies either way.
-    mGameState->UseRocket();
-    ++mStoredRocketsUsed;
+    mAttemptSalvoFired = true;
     return true;
 }
 

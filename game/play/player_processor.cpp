@@ -88,13 +88,10 @@ PlayerProcessor::PlayerProcessor(Logic::IFactory* factory, Playfield* playfield,
       mRocketTimer(0.0f),
       mRocketsLeft(0),
       mRocketAngle(0.0f),
-      mLevelSalvoUsed(false),
-      mStoredRocketsUsed(0),
-      mShownSalvos(~0u),
+      mAttemptSalvoFired(false),
       mRocketsLeftOffset(0.0f, 0.0f, 0.0f, 0.0f),
       mTutorialDimmed(false),
       mAwaitingRelease(false),
-      mPrimaryDown(false),
       mSelector(playfield->GetAnimalContainer()),
       mRng()
 {
@@ -171,7 +168,6 @@ Bool PlayerProcessor::OnInit(Logic::IState* state)
         return false;
     }
     SetNodeActive(mAirstrikeEvents, false);
-    SetNodeActive(mRocketsLeftTransform, false);
     if (mAirstrikeButtonTransform.IsValid() && mRocketsLeftTransform.IsValid())
         mRocketsLeftOffset = Translation(mRocketsLeftTransform) - Translation(mAirstrikeButtonTransform);
     return true;
@@ -203,13 +199,11 @@ void PlayerProcessor::Reset()
     mSpecialShots = 0;
     mRocketTimer = 0.0f;
     mRocketsLeft = 0;
-    mLevelSalvoUsed = false;
-    mStoredRocketsUsed = 0;
+    mAttemptSalvoFired = false;
     mTutorialDimmed = false;
     mAwaitingRelease = false;
     if (mAirstrikeEvents.IsValid()) {
         SetNodeActive(mAirstrikeEvents, false);
-        SetNodeActive(mRocketsLeftTransform, false);
         SetAirstrikeButton(true, 1.0f);
     }
     mConcealer.Reset();
@@ -300,11 +294,9 @@ void PlayerProcessor::UpdateSlowMotion(Float dt)
 Bool PlayerProcessor::ReadPointer(Logic::IState* state, Pointer& pointer)
 {
     Logic::IDeviceHandler* devices = state->GetDeviceHandler();
-    pointer.mPrimary = pointer.mPressed = pointer.mSecondary = pointer.mThird = pointer.mAtLauncher = false;
-    if (devices == nullptr) {
-        mPrimaryDown = false;
+    pointer.mPrimary = pointer.mSecondary = pointer.mThird = pointer.mAtLauncher = false;
+    if (devices == nullptr)
         return false;
-    }
     Float x = 0.0f;
     Float y = 0.0f;
     Bool touchDown = false;
@@ -334,8 +326,6 @@ Bool PlayerProcessor::ReadPointer(Logic::IState* state, Pointer& pointer)
                                        -mLauncherPosition.z, world.w - mLauncherPosition.w);
 
     pointer.mPrimary = devices->IsMouseButtonDown(Enums::MouseButton::LEFT) || touchDown;
-    pointer.mPressed = pointer.mPrimary && !mPrimaryDown;
-    mPrimaryDown = pointer.mPrimary;
     pointer.mSecondary = devices->IsMouseButtonDown(Enums::MouseButton::RIGHT);
     pointer.mThird = devices->IsMouseButtonDown(Enums::MouseButton::MIDDLE);
     Float wheelX = 0.0f;
@@ -409,23 +399,6 @@ Bool PlayerProcessor::IsTargetAt(const Math::Vector<Float>& point) const
     return false;
 }
 
-void PlayerProcessor::UpdateAirstrikeButton()
-{
-    const UInt32 playState = mGameState->GetPlayState();
-    const Bool shown = playState >= PlayStart && playState <= PlayTutorialAnywhere && IsAirstrikeOffered();
-    if (IsNodeActive(mAirstrikeEvents) != shown) {
-        SetNodeActive(mAirstrikeEvents, shown);
-        SetNodeActive(mRocketsLeftTransform, shown);
-    }
-    const UInt32 salvos = GetSalvosLeft();
-    if (salvos != mShownSalvos && mRocketsLeftText.IsValid()) {
-        char text[16];
-        std::snprintf(text, sizeof(text), "%u", salvos);
-        mRocketsLeftText.Get()->SetText(String(text));
-        mShownSalvos = salvos;
-    }
-}
-
 void PlayerProcessor::PlaceAirstrikeButton()
 {
     Array<Math::Vector<Float>> places;
@@ -484,9 +457,10 @@ Bool PlayerProcessor::DispatchPlayState(Logic::IState* state, Pointer& pointer, 
         } else {
             HandleTutorial(state);
         }
-        if (pointer.mPressed && IsOnAirstrikeButton(pointer)) {
-            // The press belongs to the button until it is let go: it fires one salvo and
-            // launches nothing.
+        if (pointer.mPrimary && IsOnAirstrikeButton(pointer)) {
+            // The press belongs to the button until it is let go: it launches nothing, not even
+            // once the button has gone with its salvo. The shot handling sees the press still
+            // held, so that it waits for the release.
             FireAirstrike();
             mAwaitingRelease = true;
         } else if (pointer.mPrimary && IsOnPauseButton(pointer)) {
@@ -540,7 +514,6 @@ void PlayerProcessor::OnStep(Logic::IState* state)
     StepAirstrike(dt);
     if (mGameState->GetPlayState() == PlayStart)
         PlaceAirstrikeButton();
-    UpdateAirstrikeButton();
     UpdatePointerImage();
     if (!DispatchPlayState(state, mPointer, dt))
         return;

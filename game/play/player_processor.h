@@ -51,8 +51,6 @@ public:
     static constexpr UInt32 RocketsPerSalvo = 16;
     static constexpr Float RocketInterval = 0.05f;
     static constexpr Float RocketSpeed = 700.0f;
-    // Beside its own salvo an attempt may spend this many of the stored rockets (none in zen).
-    static constexpr UInt32 StoredRocketsPerAttempt = 1;
     // Places the content offers for the airstrike button, first choice first.
     static constexpr UInt32 MaxAirstrikePlaces = 4;
     // How far a course's animals reach beyond its ellipse.
@@ -78,8 +76,6 @@ public:
         // World point minus launcher position.
         Math::Vector<Float> mAim{0.0f, 0.0f, 0.0f, 0.0f};
         Bool mPrimary = false;
-        // The primary button went down in this step.
-        Bool mPressed = false;
         Bool mSecondary = false;
         Bool mThird = false;
         Bool mAtLauncher = false;
@@ -120,19 +116,13 @@ public:
 
     // Airstrike.
     Bool IsAirstrikeRunning() const;
-    // False while rockets of a salvo are left. Spends nothing: the button action does.
+    // False while rockets of a salvo are left.
     Bool StartAirstrike();
-    // The button action: nothing while a salvo runs; else the attempt's own salvo, or else one
-    // stored rocket of the game state within the attempt's share. True when a salvo started.
+    // The button action: nothing while a salvo runs, else a salvo. True when one started.
     Bool FireAirstrike();
-    // Salvos the player still holds: the attempt's own, if unused, and the stored rockets the
-    // attempt may still spend.
-    UInt32 GetSalvosLeft() const;
-    // Stored rockets this attempt may still spend: none in zen, else at most the attempt's share.
-    UInt32 GetStoredSalvosLeft() const;
-    // The button shows in play while a salvo is held or one still runs.
-    Bool IsAirstrikeOffered() const;
-    Bool IsLevelSalvoUsed() const { return mLevelSalvoUsed; }
+    // Whether the button has fired a salvo since the last Reset: the in-game menu shows the
+    // button only until it has.
+    Bool IsAttemptSalvoFired() const { return mAttemptSalvoFired; }
     // Whether something the player may aim at or pick up lies under the point: an animal of a
     // ring, a bee or a weapon standing on the field, each within its own reach.
     Bool IsTargetAt(const Math::Vector<Float>& point) const;
@@ -195,8 +185,6 @@ private:
     Bool IsOnPauseButton(const Pointer& pointer) const;
     Bool IsOnAirstrikeButton(const Pointer& pointer) const;
     void SetAirstrikeButton(Bool enabled, Float alpha);
-    // Shows or hides the button with its count and writes the count when it changed.
-    void UpdateAirstrikeButton();
     // Moves the button and its count to the first place clear of the level's courses.
     void PlaceAirstrikeButton();
 
@@ -285,20 +273,13 @@ private:
     Float mRocketTimer;
     UInt32 mRocketsLeft;
     Float mRocketAngle;
-    // Each attempt at a level brings one salvo of its own.
-    Bool mLevelSalvoUsed;
-    // Stored rockets spent in this attempt.
-    UInt32 mStoredRocketsUsed;
-    // The count last written to the rockets-left text.
-    UInt32 mShownSalvos;
+    Bool mAttemptSalvoFired;
     // Where the count stands beside the button, as the content placed them.
     Math::Vector<Float> mRocketsLeftOffset;
     Bool mTutorialDimmed;
     // Set when a press took a weapon or the airstrike button; the shot handling waits until
     // every button is up.
     Bool mAwaitingRelease;
-    // The primary button was down in the last step.
-    Bool mPrimaryDown;
 
     Logic::Animation<Math::Vector<float>> mKickAnim;
     Logic::Animation<Math::Vector<float>> mNextHopAnim;

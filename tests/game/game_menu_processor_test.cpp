@@ -138,6 +138,7 @@ std::string SignGraph()
            "</Namespace>"
            "<Namespace id='scorebar'><Namespace id='bar'><Scale id='levelname_scale'/>"
            "<FakeDisplayText id='levelname'/></Namespace></Namespace>"
+           "<Namespace id='airstrike'><Transform id='button_airstrike'/></Namespace>"
            "</Namespace>" +
            Testing::PopupNamespace("p:font") + "</View>";
 }
@@ -296,10 +297,11 @@ protected:
 
 TEST_F(GameMenuSceneTest, EachSignOpensItsWindowAndSwitchChild)
 {
-    // Bound: the stars start at one, the sign stands on whole pixels.
+    // Bound: the stars start at one, the sign stands on whole pixels, the airstrike is hidden.
     EXPECT_EQ(Stars(), "100");
     EXPECT_EQ(Matrix("stage_game/sign/mm_sign")[12], 10.0f);
     EXPECT_EQ(Matrix("stage_game/sign/mm_sign")[13], 380.0f);
+    EXPECT_FALSE(Shown("stage_game/airstrike/button_airstrike"));
 
     const struct
     {

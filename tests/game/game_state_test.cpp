@@ -64,17 +64,6 @@ protected:
         state.SetSettingFloat(state.GetSettingFloat() + 1.0f);
         return state.SavePlayerData();
     }
-    // The current profile wins the campaign level with three stars; the result of the rocket that
-    // such a first win asks for.
-    static Bool WinWithThreeStars(GameState& state, UInt32 level)
-    {
-        state.StartLevel(level);
-        state.Reset();
-        state.GetRun().AddTime(30.0);
-        state.SetRunStars(3);
-        state.SubmitCampaignScore();
-        return state.EarnLevelRocket(level);
-    }
     Bool IsSetAside(const std::string& bytes) const
     {
         for (UInt32 i = 0; i < GameState::NumberOfSetAsideFiles; ++i) {
@@ -94,6 +83,12 @@ protected:
     HalvexHighscores mHighscores;
 };
 
+// The stored word i that SettingsOnlyFile writes.
+UInt32 StoredWord(UInt32 i)
+{
+    return 0x9E3779B9u * (i + 1);
+}
+
 // A player-data file of the given settings version with the persistent words and no profiles.
 std::string SettingsOnlyFile(const char (&version)[5], UInt32 rockets)
 {
@@ -102,6 +97,8 @@ std::string SettingsOnlyFile(const char (&version)[5], UInt32 rockets)
     Util::WriteLittleEndian32(block + 8, MakeVersion(version));
     Util::WriteLittleEndian32(block + 12 + 12, 5);      // start counter
     Util::WriteLittleEndian32(block + 12 + 24, rockets);
+    for (UInt32 i = 0; i < GameState::NumberOfStoredWords; ++i)
+        Util::WriteLittleEndian32(block + 12 + 32 + 4 * i, StoredWord(i));
     writer.AddChunk(block);
     Data data;
     EXPECT_TRUE(writer.GetData(data));
@@ -132,6 +129,8 @@ TEST_F(GameStateTest, SavesAndLoadsEverything)
         state->AddRunScore(400);
         state->SubmitCampaignScore();
         EXPECT_TRUE(state->AddRockets(3));
+        EXPECT_TRUE(state->AddRockets(2));
+        EXPECT_TRUE(state->UseRocket());
         EXPECT_TRUE(state->SetOnlineScoresChoice(false));
         EXPECT_TRUE(state->ToggleMuted());
         EXPECT_EQ(state->CountEvent(), 1u);
@@ -143,7 +142,7 @@ TEST_F(GameStateTest, SavesAndLoadsEverything)
     EXPECT_STREQ(state->GetPlayer(2)->GetPlayerId().GetText(), "svc-2");
     EXPECT_EQ(state->GetPlayer(1)->GetFrontier(), 2u);
     EXPECT_EQ(state->GetCurrentLevelData(1)->GetScore(), 400u);
-    EXPECT_EQ(state->GetRockets(), 3u);
+    EXPECT_EQ(state->GetRockets(), 4u);
     EXPECT_TRUE(state->WasAskedOnline());
     EXPECT_FALSE(state->IsOnlineOptIn());
     EXPECT_TRUE(state->IsMuted());
@@ -155,8 +154,7 @@ TEST_F(GameStateTest, AlteredFileKeepsSettingsAndIsSetAsideBeforeTheNextSave)
     {
         auto state = MakeState();
         state->CreatePlayer(2, "Anna", "");
-        ASSERT_TRUE(WinWithThreeStars(*state, 1));
-        state->AddRockets(1);
+        state->AddRockets(5);
         state->CountEvent();
     }
     std::string bytes = ReadPlayerData();
@@ -164,9 +162,8 @@ TEST_F(GameStateTest, AlteredFileKeepsSettingsAndIsSetAsideBeforeTheNextSave)
     WritePlayerData(bytes);
 
     auto state = MakeState();
-    EXPECT_EQ(state->GetCounter(), 1u);   // the persistent block is read
-    EXPECT_EQ(state->GetRockets(), 0u);   // but not what it says of rockets
-    EXPECT_EQ(state->GetLevelRocketsPaid(1), 0u);
+    EXPECT_EQ(state->GetCounter(), 1u);   // the persistent block is read, rockets included
+    EXPECT_EQ(state->GetRockets(), 5u);
     EXPECT_FALSE(state->IsPlayerUsed(2)); // no profile is
     EXPECT_EQ(state->GetCurrentPlayerIndex(), 0u);
     EXPECT_TRUE(mFolder.ReadFile(GameState::SetAsideFileName).empty());
@@ -320,60 +317,37 @@ TEST_F(GameStateTest, AKeptCopyIsOnTheDiskBeforeTheFileIsReplaced)
     EXPECT_EQ(MakeState()->GetRockets(), 3u);
 }
 
-// The bank holds MaxRockets at most: when earned, when spent and when read from a file, however
-// large the count the file gives.
-TEST_F(GameStateTest, StoredRocketsNeverExceedTheBound)
+// The persistent block is copied as the file has it, whatever the rocket counter holds: a file
+// older than the counter reads it as 0, and one whose digest fails keeps the words (its profiles
+// are not read). Saved again, the words come back as they were.
+TEST_F(GameStateTest, ThePersistentBlockIsReadAsItStands)
 {
-    ASSERT_EQ(GameState::MaxRockets, 3u);
+    std::string altered = Signed(SettingsOnlyFile("1.02", 9));
+    altered.back() ^= 0x01;
+    const struct
     {
-        auto state = MakeState();
-        EXPECT_TRUE(state->AddRockets(2));
-        EXPECT_TRUE(state->AddRockets(2));
-        EXPECT_EQ(state->GetRockets(), 3u);
-        EXPECT_TRUE(state->AddRockets(0xFFFFFFFFu));
-        EXPECT_EQ(state->GetRockets(), 3u);
-        EXPECT_TRUE(state->UseRocket());
+        const char* mName;
+        std::string mBytes;
+        UInt32 mRockets;
+    } cases[] = {
+        {"1.02", Signed(SettingsOnlyFile("1.02", 9)), 9},
+        {"1.02 at the counter's top", Signed(SettingsOnlyFile("1.02", 0xFFFFFFFFu)), 0xFFFFFFFFu},
+        {"1.02 with an altered digest", altered, 9},
+        {"1.01 without digest", SettingsOnlyFile("1.01", 9), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        WritePlayerData(c.mBytes);
+        RemoveSetAside();
+        for (int reread = 0; reread < 2; ++reread) {
+            auto state = MakeState();
+            EXPECT_EQ(state->GetCounter(), 5u);
+            EXPECT_EQ(state->GetRockets(), c.mRockets);
+            for (UInt32 i = 0; i < GameState::NumberOfStoredWords; ++i)
+                EXPECT_EQ(state->GetStoredWord(i), StoredWord(i)) << "word " << i;
+            ASSERT_TRUE(state->SavePlayerData());
+        }
     }
-    EXPECT_EQ(MakeState()->GetRockets(), 2u);
-
-    for (UInt32 stored : {3u, 4u, 2147483647u, 0xFFFFFFFFu}) {
-        SCOPED_TRACE(stored);
-        WritePlayerData(Signed(SettingsOnlyFile("1.02", stored)));
-        auto state = MakeState();
-        EXPECT_EQ(state->GetCounter(), 5u); // the file is trusted
-        EXPECT_EQ(state->GetRockets(), 3u);
-        ASSERT_TRUE(state->UseRocket());
-        EXPECT_EQ(MakeState()->GetRockets(), 2u);
-    }
-}
-
-// A level pays its rocket once for each profile that holds its three stars: deleting the profile
-// and winning the level again with a new one earns nothing, before and after a restart, while a
-// second player earns as the first did.
-TEST_F(GameStateTest, ALevelPaysARocketOnceForEachProfileThatHoldsItsThreeStars)
-{
-    auto state = MakeState();
-    ASSERT_TRUE(state->CreatePlayer(0, "Anna", ""));
-    EXPECT_TRUE(WinWithThreeStars(*state, 1));
-    EXPECT_EQ(state->GetRockets(), 1u);
-    EXPECT_FALSE(state->EarnLevelRocket(1)) << "won again by the same profile";
-    for (int restart = 0; restart < 2; ++restart) {
-        state->DeletePlayer(0);
-        ASSERT_TRUE(state->CreatePlayer(0, "Anna", ""));
-        EXPECT_FALSE(WinWithThreeStars(*state, 1)) << restart;
-        EXPECT_EQ(state->GetRockets(), 1u);
-        state = MakeState();
-    }
-    EXPECT_EQ(state->GetLevelRocketsPaid(1), 1u);
-
-    ASSERT_TRUE(state->CreatePlayer(1, "Ben", ""));
-    EXPECT_TRUE(WinWithThreeStars(*state, 1));
-    EXPECT_TRUE(WinWithThreeStars(*state, kLevels - 1));
-    EXPECT_EQ(state->GetRockets(), 3u);
-    EXPECT_EQ(state->GetLevelRocketsPaid(1), 2u);
-    EXPECT_EQ(state->GetLevelRocketsPaid(kLevels - 1), 1u);
-    EXPECT_FALSE(state->EarnLevelRocket(0)) << "the zen record holds a stage, not stars";
-    EXPECT_FALSE(state->EarnLevelRocket(2)) << "no profile holds its three stars";
 }
 
 // An empty player-data file holds nothing to keep: it reads as a damaged file would, the session
@@ -456,14 +430,6 @@ TEST_F(GameStateTest, RefusesShortForeignAndNewerFiles)
         EXPECT_FALSE(state->LoadPlayerData()) << c.name;
         EXPECT_FALSE(state->IsPlayerUsed(0)) << c.name;
     }
-}
-
-TEST_F(GameStateTest, LoadsOlderFilesWithoutDigest)
-{
-    WritePlayerData(SettingsOnlyFile("1.01", 9));
-    auto state = MakeState();
-    EXPECT_EQ(state->GetRockets(), 0u); // older files had no stored rockets
-    EXPECT_EQ(state->CountEvent(), 6u);
 }
 
 // Without its digest and with the settings version lowered, a file is read without the digest

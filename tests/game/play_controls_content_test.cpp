@@ -31,7 +31,6 @@
 #include "game/player_data.h"
 #include "game/stage_game.h"
 #include "game/stage_menu.h"
-#include "graph/display_text.h"
 #include "graph/view/camera.h"
 #include "input/device.h"
 #include "tests/support/content_fixture.h"
@@ -251,12 +250,6 @@ protected:
     }
 
     Graph::INode* AirstrikeButton() { return mHarness.Find("/stage_game/airstrike/button_airstrike"); }
-    Graph::INode* SalvosLeft() { return mHarness.Find("/stage_game/airstrike/weapons_left"); }
-    std::string SalvosLeftText()
-    {
-        auto* text = dynamic_cast<Graph::IDisplayText*>(SalvosLeft());
-        return text != nullptr ? std::string(text->GetText().GetText()) : std::string("(none)");
-    }
     Bool ClickAirstrikeButton() { return ClickAt(Translation(AirstrikeButton())); }
     UInt32 RocketsFlying() const
     {
@@ -378,107 +371,92 @@ TEST_F(PlayControlsContentTest, ACarrotFinishesEveryRunningRing)
     EXPECT_GE(Game()->GetRunScore() - score, running * 5000u + 500u);
 }
 
-// Each attempt at a level brings one salvo of its own, and the stored rockets add more; the
-// button's count says how many are left. The click fires the salvo, never the launcher; the
-// attempt's own salvo goes first, then a stored rocket, spent and saved at once. With none left
-// the button goes once the last salvo has flown, and a restart brings the attempt's own back.
-TEST_F(PlayControlsContentTest, EachAttemptBringsOneSalvoAndStoredRocketsAddMore)
+// Each attempt fires one salvo: the button shows once the level plays and goes with its salvo; a
+// pause and resume does not bring it back, a replay does, and zen plays by the same rule. The
+// click fires whatever the rocket counter holds, leaves the counter and the player-data file as
+// they were, and never launches the loaded animal.
+TEST_F(PlayControlsContentTest, EachAttemptFiresOneSalvo)
 {
-    ASSERT_TRUE(Start() && RunUntil(Logic()->GetStageMenu()) && RunUntilAllGroupsLoaded());
+    ASSERT_TRUE(PlayLevel(5));
     Graph::INode* button = AirstrikeButton();
     ASSERT_NE(button, nullptr);
-    ASSERT_NE(SalvosLeft(), nullptr);
-    Game()->StartLevel(5);
-    Logic()->GetStageMenu()->GetMenuProcessor()->mMenuState = MenuProcessor::kStartGame;
-    ASSERT_TRUE(RunUntil(Stage()));
-    ASSERT_TRUE(mHarness.FramesUntil([&] { return Game()->GetPlayState() == kStartSign; }, 500));
-    EXPECT_FALSE(button->IsActiveAndVisible()) << "under the start sign";
-    ASSERT_TRUE(PastTheStartSign());
-    ASSERT_TRUE(Seconds(0.5));
-    ASSERT_EQ(Game()->GetRockets(), 0u);
-    EXPECT_TRUE(button->IsActiveAndVisible());
-    EXPECT_TRUE(SalvosLeft()->IsActiveAndVisible());
-    EXPECT_EQ(SalvosLeftText(), "1");
-    ASSERT_TRUE(Game()->AddRockets(1));
-    ASSERT_TRUE(Seconds(0.1));
-    EXPECT_EQ(SalvosLeftText(), "2");
-
     const FlyingObjectHandler* flying = Field()->GetFlyingObjectHandler();
-    ASSERT_TRUE(ClickAirstrikeButton());
-    EXPECT_GT(RocketsFlying(), 0u);
-    EXPECT_EQ(flying->GetAnimalCount(), 0u) << "the click launched the loaded animal";
-    EXPECT_TRUE(Player()->IsLevelSalvoUsed());
-    EXPECT_EQ(Game()->GetRockets(), 1u) << "the attempt's own salvo goes first";
-    EXPECT_EQ(SalvosLeftText(), "1");
-    ASSERT_TRUE(PlayingUntil([&] { return !Player()->IsAirstrikeRunning(); }, 3.0));
+    const struct
+    {
+        UInt32 mLevel;
+        UInt32 mRockets;
+    } attempts[] = {{5, 0}, {5, 2}, {0, 3}};
+    for (const auto& attempt : attempts) {
+        SCOPED_TRACE(testing::Message() << "level " << attempt.mLevel << ", " << attempt.mRockets << " rockets");
+        if (&attempt != attempts) {
+            Game()->StartLevel(attempt.mLevel);
+            ASSERT_TRUE(Replay());
+        }
+        while (Game()->UseRocket()) {
+        }
+        ASSERT_TRUE(Game()->AddRockets(attempt.mRockets));
+        ASSERT_TRUE(Seconds(0.5));
+        EXPECT_TRUE(button->IsActiveAndVisible());
+        EXPECT_FALSE(Player()->IsAttemptSalvoFired());
 
-    ASSERT_TRUE(ClickAirstrikeButton());
-    EXPECT_TRUE(Player()->IsAirstrikeRunning());
-    EXPECT_EQ(Game()->GetRockets(), 0u);
-    EXPECT_EQ(SalvosLeftText(), "0");
-    EXPECT_TRUE(button->IsActiveAndVisible()) << "gone before its last salvo has flown";
-    ASSERT_TRUE(Game()->LoadPlayerData());
-    EXPECT_EQ(Game()->GetRockets(), 0u) << "the spent rocket was not saved";
-    ASSERT_TRUE(PlayingUntil([&] { return !Player()->IsAirstrikeRunning(); }, 3.0));
-    ASSERT_TRUE(Seconds(0.1));
-    EXPECT_FALSE(button->IsActiveAndVisible());
-    EXPECT_FALSE(SalvosLeft()->IsActiveAndVisible());
-    const Vector place = Translation(button);
-    ASSERT_TRUE(ClickAt(place));
-    EXPECT_FALSE(Player()->IsAirstrikeRunning()) << "a salvo with none left";
+        const std::string file = mHarness.mFolder.ReadFile(GameState::PlayerDataFileName);
+        ASSERT_FALSE(file.empty());
+        ASSERT_TRUE(ClickAirstrikeButton());
+        EXPECT_GT(RocketsFlying(), 0u);
+        EXPECT_EQ(flying->GetAnimalCount(), 0u) << "the click launched the loaded animal";
+        EXPECT_TRUE(Player()->IsAttemptSalvoFired());
+        EXPECT_FALSE(button->IsActiveAndVisible()) << "offered after its salvo";
+        EXPECT_EQ(Game()->GetRockets(), attempt.mRockets);
+        EXPECT_EQ(mHarness.mFolder.ReadFile(GameState::PlayerDataFileName), file);
+        ASSERT_TRUE(PlayingUntil([&] { return !Player()->IsAirstrikeRunning(); }, 3.0));
 
-    ASSERT_TRUE(Replay());
-    ASSERT_TRUE(Seconds(0.2));
-    EXPECT_FALSE(Player()->IsLevelSalvoUsed());
-    EXPECT_TRUE(button->IsActiveAndVisible());
-    EXPECT_EQ(SalvosLeftText(), "1");
+        // Paused and resumed as the pause sign's continue button does it: the same attempt.
+        Game()->SetPlayState(17);
+        ASSERT_TRUE(mHarness.FramesUntil([&] { return Game()->GetPlayState() == 18; }, 10));
+        EXPECT_FALSE(button->IsActiveAndVisible());
+        Stage()->GetGameMenuProcessor()->HideSign();
+        Game()->SetPlayState(4);
+        ASSERT_TRUE(Seconds(0.5));
+        ASSERT_EQ(Game()->GetPlayState(), kPlaying);
+        EXPECT_FALSE(button->IsActiveAndVisible()) << "offered again after a pause";
+        ASSERT_TRUE(ClickAt(Translation(button)));
+        EXPECT_FALSE(Player()->IsAirstrikeRunning()) << "a second salvo in one attempt";
+    }
 }
 
-// A press held on the button fires one salvo: held for two seconds, past the end of that salvo,
-// it fires no other and spends no stored rocket, and launches nothing. Of a bank of three, the
-// attempt may spend one beside its own salvo; then the button goes until the level is started
-// again.
-TEST_F(PlayControlsContentTest, AHeldPressFiresOneSalvoAndAnAttemptSpendsOneStoredRocket)
+// A press held on the button fires its salvo and takes the button away at once: held on for two
+// seconds, past the end of that salvo, it fires no other and launches nothing, nor does its
+// release.
+TEST_F(PlayControlsContentTest, AHeldPressFiresOneSalvoAndLaunchesNothing)
 {
     ASSERT_TRUE(PlayLevel(5));
     ASSERT_TRUE(Seconds(0.5));
-    ASSERT_EQ(Game()->GetRockets(), 0u);
-    ASSERT_TRUE(Game()->AddRockets(3));
-    ASSERT_TRUE(Seconds(0.1));
-    EXPECT_EQ(SalvosLeftText(), "2");
-
-    const Vector place = Translation(AirstrikeButton());
+    Graph::INode* button = AirstrikeButton();
+    ASSERT_TRUE(button->IsActiveAndVisible());
+    const Vector place = Translation(button);
     ASSERT_TRUE(Mouse(InputAction::kMove, place));
     ASSERT_TRUE(Mouse(InputAction::kDown, place));
-    ASSERT_TRUE(Seconds(2.0));
-    EXPECT_TRUE(Player()->IsLevelSalvoUsed());
-    EXPECT_FALSE(Player()->IsAirstrikeRunning()) << "a second salvo";
-    EXPECT_EQ(Game()->GetRockets(), 3u) << "the held press spent stored rockets";
+    ASSERT_TRUE(mHarness.FramesUntil([&] { return Player()->IsAttemptSalvoFired(); }, 3));
+    UInt32 salvos = 1;
+    UInt32 rocketsLeft = Player()->GetRocketsLeft();
+    Bool shown = false;
+    for (UInt32 frame = 0; frame < UInt32(2.0 / mHarness.mFrameSeconds); ++frame) {
+        ASSERT_TRUE(mHarness.Frame());
+        salvos += Player()->GetRocketsLeft() > rocketsLeft ? 1 : 0;
+        rocketsLeft = Player()->GetRocketsLeft();
+        shown = shown || button->IsActiveAndVisible();
+    }
+    EXPECT_EQ(salvos, 1u);
+    EXPECT_FALSE(shown) << "the button came back under the held press";
     EXPECT_EQ(Game()->GetRun().GetCounter(PlayerProcessor::ShotCounter), 0u) << "the held press launched";
     ASSERT_TRUE(Mouse(InputAction::kUp, place));
     ASSERT_TRUE(Seconds(0.1));
-    EXPECT_EQ(SalvosLeftText(), "1");
     EXPECT_EQ(Game()->GetRun().GetCounter(PlayerProcessor::ShotCounter), 0u) << "the release launched";
-
-    ASSERT_TRUE(ClickAirstrikeButton());
-    EXPECT_TRUE(Player()->IsAirstrikeRunning());
-    EXPECT_EQ(Game()->GetRockets(), 2u);
-    EXPECT_EQ(SalvosLeftText(), "0");
-    ASSERT_TRUE(PlayingUntil([&] { return !Player()->IsAirstrikeRunning(); }, 3.0));
-    ASSERT_TRUE(Seconds(0.1));
-    EXPECT_FALSE(AirstrikeButton()->IsActiveAndVisible()) << "a second stored rocket offered";
-    ASSERT_TRUE(ClickAt(place));
-    EXPECT_FALSE(Player()->IsAirstrikeRunning());
-    EXPECT_EQ(Game()->GetRockets(), 2u);
-
-    ASSERT_TRUE(Replay());
-    ASSERT_TRUE(Seconds(0.2));
-    EXPECT_EQ(SalvosLeftText(), "2");
 }
 
 // Level 1 taught by its hints: while a hint shows, the button is dimmed and a click on it fires
-// nothing. Its first three-star win earns one stored rocket; won again with three stars, none.
-TEST_F(PlayControlsContentTest, AFirstThreeStarWinEarnsARocketAndAHintDimsTheButton)
+// nothing. Its three-star win leaves the rocket counter as it was.
+TEST_F(PlayControlsContentTest, AHintDimsTheButtonAndAWinLeavesTheRocketCounter)
 {
     ASSERT_TRUE(PlayLevel(1));
     ASSERT_TRUE(PlayingUntil([&] { return Player()->IsTutorialShowing(); }, 20.0));
@@ -487,19 +465,14 @@ TEST_F(PlayControlsContentTest, AFirstThreeStarWinEarnsARocketAndAHintDimsTheBut
     EXPECT_TRUE(Player()->IsTutorialDimmed());
     ASSERT_TRUE(ClickAirstrikeButton());
     ASSERT_TRUE(Seconds(0.2));
-    EXPECT_FALSE(Player()->IsLevelSalvoUsed());
+    EXPECT_FALSE(Player()->IsAttemptSalvoFired());
     EXPECT_EQ(RocketsFlying(), 0u);
     EXPECT_EQ(Player()->GetTutorialStep(), 1u) << "the click passed the hint";
 
     ASSERT_EQ(Game()->GetRockets(), 0u);
     ASSERT_NO_FATAL_FAILURE(FollowTheHints());
     ASSERT_EQ(Game()->GetRunStars(), 3u);
-    EXPECT_EQ(Game()->GetRockets(), 1u);
-
-    ASSERT_TRUE(Replay());
-    ASSERT_NO_FATAL_FAILURE(FollowTheHints());
-    ASSERT_EQ(Game()->GetRunStars(), 3u);
-    EXPECT_EQ(Game()->GetRockets(), 1u) << "a repeated three-star win";
+    EXPECT_EQ(Game()->GetRockets(), 0u);
 }
 
 // No ring of any level comes within reach of the airstrike button's hit box, so a click on an
@@ -553,8 +526,8 @@ TEST_F(PlayControlsContentTest, NoRingOfAnyLevelReachesTheAirstrikeButton)
 // level, each ring, bee flight and weapon or carrot place is set against the airstrike button's
 // box at the level's place and the pause button's box; of each kind that can lie under a box, the
 // level where it comes deepest is played until such a target is really there, and a click on it
-// within its reach and inside the box shoots at it or takes it: no salvo flies, no stored rocket
-// is spent, the game does not pause.
+// within its reach and inside the box shoots at it or takes it: no salvo flies, the game does not
+// pause.
 TEST_F(PlayControlsContentTest, AClickOnATargetUnderAButtonGoesToTheTarget)
 {
     // The score bar stands where play puts it.
@@ -609,8 +582,6 @@ TEST_F(PlayControlsContentTest, AClickOnATargetUnderAButtonGoesToTheTarget)
             const UInt32 level = UInt32(target.mLevel);
             Game()->StartLevel(level);
             ASSERT_TRUE(Replay());
-            ASSERT_TRUE(Game()->AddRockets(1));
-            const UInt32 rockets = Game()->GetRockets();
             const Box box = button.mBox(target.mLevel);
             // The target's reach and where the click goes: into the box, by a margin that the
             // target's movement over the click's frames does not eat up.
@@ -681,9 +652,8 @@ TEST_F(PlayControlsContentTest, AClickOnATargetUnderAButtonGoesToTheTarget)
             std::printf("clicking at (%.0f, %.0f) for a %s at (%.0f, %.0f) on level %u\n", click.x, click.y,
                         target.mWhat.c_str(), at.x, at.y, level);
             ASSERT_TRUE(ClickAt(click));
-            EXPECT_FALSE(Player()->IsLevelSalvoUsed());
+            EXPECT_FALSE(Player()->IsAttemptSalvoFired());
             EXPECT_EQ(RocketsFlying(), 0u);
-            EXPECT_EQ(Game()->GetRockets(), rockets);
             EXPECT_TRUE(Game()->GetPlayState() != 17 && Game()->GetPlayState() != 18) << "paused";
             if (target.mWhat == "ring" || target.mWhat == "bee") {
                 EXPECT_EQ(Game()->GetRun().GetCounter(PlayerProcessor::ShotCounter), shots + 1) << "not shot at";

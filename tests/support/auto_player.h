@@ -442,6 +442,7 @@ public:
             if (!StartFromSign())
                 return 0;
             const Outcome outcome = PlayLevel(seconds);
+            mSalvoAttempts += Player()->IsAttemptSalvoFired() ? 1 : 0;
             mLevelShots = mShots - shots;
             mLevelSeconds += Game()->GetRunTime();
             mLevelClosestCall = mClosestCall;
@@ -483,6 +484,8 @@ public:
     UInt32 mSwaps = 0;
     UInt32 mWeaponsTaken = 0;
     UInt32 mAirstrikeClicks = 0;
+    // The attempts of WinLevel in which a salvo was fired.
+    UInt32 mSalvoAttempts = 0;
     // Set to fire the airstrike at the first chance (kAim only).
     Bool mFireAirstrike = false;
     // The last level's figures from WinLevel.

@@ -1,8 +1,7 @@
 // The balance of every campaign level over the game's own data, played through the real game
 // flow by players that never aim: one that only clicks the airstrike whenever its button shows
-// and no salvo runs (holding no stored rockets, or the fullest bank, of which an attempt may
-// spend one rocket beside its own salvo), one that only clicks carrots, and one that does
-// nothing. None of them may win a level; the one that does nothing must lose each but level 10,
+// and no salvo runs (one salvo an attempt, whatever the rocket counter holds), one that only
+// clicks carrots, and one that does nothing. None of them may win a level; the one that does nothing must lose each but level 10,
 // whose first hint holds play until its hambone is taken. A player's level ends as soon as
 // nothing it may still do can change its end: then it leaves by the pause sign, a lost level by
 // the failed sign, to the map and the next level.
@@ -33,8 +32,6 @@ struct Balance
     Style mStyle;
     UInt32 mFirst;
     UInt32 mLast;
-    // The player holds as many stored rockets as the bank takes.
-    Bool mFullBank = false;
 };
 
 class BalanceTest : public Testing::AutoplayFixture, public ::testing::WithParamInterface<Balance>
@@ -85,14 +82,17 @@ protected:
     }
 
     // Whether what the player may still do can change the level's end, with the airstrike clicks
-    // it made before the level.
+    // it made before the level. Counts the salvos that start.
     Bool OutOfMoves(Testing::AutoPlayer& player, Style style, UInt32 clicksBefore)
     {
+        const UInt32 rocketsLeft = player.Player()->GetRocketsLeft();
+        mSalvos += rocketsLeft > mRocketsLeft ? 1 : 0;
+        mRocketsLeft = rocketsLeft;
         if (HintHoldsPlay(player))
             return true;
         switch (style) {
         case Style::kAirstrikeOnly:
-            // Its salvos are spent, their rockets gone, and the button does not show again.
+            // Its salvo is spent, its rockets gone, and the button does not show again.
             return player.mAirstrikeClicks > clicksBefore && Game()->GetPlayState() == 5 &&
                    !player.Player()->IsAirstrikeRunning() &&
                    player.Field()->GetFlyingObjectHandler()->GetWeaponCount() == 0 &&
@@ -109,6 +109,9 @@ protected:
     Double mHintSince = -1.0;
     Float mHintRunTime = -1.0f;
     Bool mHeldAtHint = false;
+    // Salvos started in the level, seen as a rise of the rockets left.
+    UInt32 mSalvos = 0;
+    UInt32 mRocketsLeft = 0;
 
     Bool IsShown(const char* path)
     {
@@ -134,11 +137,9 @@ TEST_P(BalanceTest, NoLevelIsWonWithoutAiming)
     const Balance balance = GetParam();
     // Every level of the group is open; the earlier ones were won without rockets.
     ASSERT_TRUE(StartBefore(balance.mLast, 9000 + balance.mFirst));
-    ASSERT_EQ(Game()->GetRockets(), 0u);
-    if (balance.mFullBank) {
-        Game()->AddRockets(0xFFFFFFFFu);
-        ASSERT_GT(Game()->GetRockets(), 1u);
-    }
+    // The salvo owes nothing to the rocket counter.
+    const UInt32 rockets = balance.mStyle == Style::kAirstrikeOnly ? 3 : 0;
+    ASSERT_TRUE(Game()->AddRockets(rockets));
     Testing::AutoPlayer player(mHarness, [this] { return Logic(); });
     player.SetStyle(balance.mStyle);
     ASSERT_TRUE(player.EnterLevelFromMenu(balance.mFirst));
@@ -147,25 +148,24 @@ TEST_P(BalanceTest, NoLevelIsWonWithoutAiming)
         ASSERT_TRUE(player.StartFromSign());
         const UInt32 clicks = player.mAirstrikeClicks + player.mWeaponsTaken;
         const UInt32 airstrikes = player.mAirstrikeClicks;
-        const UInt32 bank = Game()->GetRockets();
         // Past the time limit a level collapses; a minute more is more than that takes.
         const Double seconds = Game()->GetFourthStarTime() > 0.0f ? Game()->GetFourthStarTime() + 60.0 : 900.0;
         mHintSince = -1.0;
         mHintRunTime = -1.0f;
         mHeldAtHint = false;
+        mSalvos = 0;
+        mRocketsLeft = player.Player()->GetRocketsLeft();
         const Outcome outcome = player.PlayLevel(seconds, [&] { return OutOfMoves(player, balance.mStyle, airstrikes); });
         const Bool atHint = outcome == Outcome::kStopped && mHeldAtHint;
-        const UInt32 salvos = (player.Player()->IsLevelSalvoUsed() ? 1u : 0u) + bank - Game()->GetRockets();
-        std::printf("balance: %s%s level %u: %s after %.0f s of play, %u clicks, %u salvos\n",
-                    StyleName(balance.mStyle), balance.mFullBank ? " with a full bank" : "", level,
+        std::printf("balance: %s level %u: %s after %.0f s of play, %u clicks, %u salvos\n",
+                    StyleName(balance.mStyle), level,
                     outcome == Outcome::kWon    ? "won"
                     : outcome == Outcome::kLost ? "lost"
                     : atHint                    ? "held at a tutorial hint"
                                                 : "out of moves",
-                    Game()->GetRunTime(), player.mAirstrikeClicks + player.mWeaponsTaken - clicks, salvos);
-        if (balance.mFullBank) {
-            EXPECT_LE(salvos, 1u + PlayerProcessor::StoredRocketsPerAttempt) << "level " << level;
-        }
+                    Game()->GetRunTime(), player.mAirstrikeClicks + player.mWeaponsTaken - clicks, mSalvos);
+        EXPECT_LE(mSalvos, 1u) << "level " << level << ": more than one salvo in an attempt";
+        EXPECT_EQ(Game()->GetRockets(), rockets) << "level " << level;
         EXPECT_NE(outcome, Outcome::kWon) << "level " << level << " won without aiming";
         if (balance.mStyle == Style::kIdle) {
             EXPECT_TRUE(outcome == Outcome::kLost || atHint) << "level " << level << " not lost when left alone";
@@ -202,7 +202,6 @@ TEST_P(BalanceTest, NoLevelIsWonWithoutAiming)
 std::vector<Balance> Balances()
 {
     std::vector<Balance> all = {{Style::kAirstrikeOnly, 1, 101},
-                                {Style::kAirstrikeOnly, 11, 101, true},
                                 {Style::kCarrotsOnly, 1, 64},
                                 {Style::kCarrotsOnly, 65, 82},
                                 {Style::kCarrotsOnly, 83, 101}};
@@ -215,8 +214,7 @@ std::vector<Balance> Balances()
 
 INSTANTIATE_TEST_SUITE_P(Levels, BalanceTest, ::testing::ValuesIn(Balances()),
                          [](const ::testing::TestParamInfo<Balance>& info) {
-                             return std::string(StyleName(info.param.mStyle)) +
-                                    (info.param.mFullBank ? "WithAFullBank" : "") + "From" +
+                             return std::string(StyleName(info.param.mStyle)) + "From" +
                                     std::to_string(info.param.mFirst) + "To" + std::to_string(info.param.mLast);
                          });
 

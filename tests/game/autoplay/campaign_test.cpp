@@ -61,15 +61,13 @@ TEST_P(CampaignTest, EveryLevelIsWonAndItsResultKept)
     const std::string prefix = "autoplay_campaign_seed" + std::to_string(group.mSeed) + "_";
     const std::string name = prefix + std::to_string(group.mFirst) + "_" + std::to_string(group.mLast);
     for (UInt32 level = group.mFirst; level <= group.mLast; ++level) {
-        const UInt32 rockets = Game()->GetRockets();
+        const UInt32 salvoAttempts = player.mSalvoAttempts;
         figures.push_back(PlayCampaignLevel(player, level, kTries));
         EXPECT_TRUE(Testing::WriteFigures(Testing::ReportFolder() / (name + ".txt"), figures));
         ASSERT_NE(figures.back().mTries, 0u) << "level " << level << " not won in " << kTries << " tries";
         ASSERT_EQ(Game()->GetLevel(), level);
-        // Won by aim alone: no salvo flew in the winning attempt, and no stored rocket was spent
-        // in any attempt (a first three-star win may add one).
-        EXPECT_FALSE(player.Player()->IsLevelSalvoUsed()) << "level " << level << " won with a salvo";
-        EXPECT_GE(Game()->GetRockets(), rockets) << "level " << level << ": a stored rocket was spent";
+        // Won by aim alone: no salvo flew in any attempt, lost ones included.
+        EXPECT_EQ(player.mSalvoAttempts, salvoAttempts) << "level " << level << ": a salvo flew";
         // The win as the game counted it, before the next level starts a new run.
         ASSERT_EQ(Game()->GetPlayState(), 14u) << level;
         const PlayerLevelData* record = Game()->GetCurrentPlayer()->GetLevel(level);

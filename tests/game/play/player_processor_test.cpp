@@ -247,43 +247,35 @@ TEST_F(PlayerProcessorTest, ATargetUnderTheAirstrikeButtonTakesThePress)
         const UInt32 shots = Game()->GetRun().GetCounter(PlayerProcessor::ShotCounter);
         Point(540.0f, 270.0f, true);
         Step();
-        EXPECT_EQ(mPlayer.IsLevelSalvoUsed(), under == kNothing);
+        EXPECT_EQ(mPlayer.IsAttemptSalvoFired(), under == kNothing);
         EXPECT_EQ(Game()->GetRun().GetCounter(PlayerProcessor::ShotCounter), shots + (under == kBee ? 1 : 0));
         EXPECT_EQ(mPlayer.GetLoadedWeapon(), weapon);
     }
 }
 
-// Beside its own salvo an attempt may spend one stored rocket, however full the bank (a full
-// one once wrapped the count to none); in zen the stored rockets are neither offered nor spent.
-TEST_F(PlayerProcessorTest, AnAttemptSpendsAtMostOneStoredRocketAndZenNone)
+// The button action fires whenever no salvo runs, whatever the game state's rocket counter holds
+// (0 included), and leaves the counter as it was. That the attempt has fired is kept until the
+// next reset: the in-game menu takes the button away by it.
+TEST_F(PlayerProcessorTest, TheButtonFiresWhateverTheRocketCounterHolds)
 {
-    const struct
-    {
-        UInt32 mLevel;
-        UInt32 mBank;
-        UInt32 mSalvos;
-    } cases[] = {{2, 0, 1}, {2, 3, 2}, {0, 3, 1}, {2, 0xFFFFFFFFu, 2}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "level " << c.mLevel << ", bank " << c.mBank);
-        while (Game()->GetRockets() > 0)
-            Game()->UseRocket();
-        Game()->AddRockets(c.mBank);
-        const UInt32 bank = Game()->GetRockets();
-        Game()->SetLevel(c.mLevel, true);
+    for (const UInt32 rockets : {0u, 3u}) {
+        SCOPED_TRACE(rockets);
+        while (Game()->UseRocket()) {
+        }
+        Game()->AddRockets(rockets);
         mPlayer.Reset();
         Step(10);
-        EXPECT_EQ(mPlayer.GetSalvosLeft(), c.mSalvos);
-        UInt32 fired = 0;
-        while (mPlayer.FireAirstrike()) {
-            ++fired;
+        EXPECT_FALSE(mPlayer.IsAttemptSalvoFired());
+        for (int salvo = 0; salvo < 2; ++salvo) {
+            ASSERT_TRUE(mPlayer.FireAirstrike()) << salvo;
+            EXPECT_FALSE(mPlayer.FireAirstrike()) << "a click while the salvo runs";
+            EXPECT_TRUE(mPlayer.IsAttemptSalvoFired());
+            EXPECT_EQ(Game()->GetRockets(), rockets);
             Step(60);
-            ASSERT_LE(fired, 3u);
         }
-        EXPECT_EQ(fired, c.mSalvos);
-        EXPECT_EQ(mPlayer.GetSalvosLeft(), 0u);
-        EXPECT_FALSE(mPlayer.IsAirstrikeOffered());
-        EXPECT_EQ(Game()->GetRockets(), bank - (c.mSalvos - 1));
     }
+    mPlayer.Reset();
+    EXPECT_FALSE(mPlayer.IsAttemptSalvoFired());
 }
 
 TEST_F(PlayerProcessorTest, ALostLevelEmptiesTheLauncherAndExplodesItOnceAfterwards)
