@@ -50,16 +50,18 @@ public:
     virtual IBuffer* GetBuffer(UInt32 index) = 0;
     // Seconds; 0 for an index out of range.
     virtual Double GetBufferStartTime(UInt32 index) const = 0;
-    // Seconds: the buffers' durations summed.
-    virtual Double GetDuration() const = 0;
     virtual Bool SetVolume(Real volume) = 0;
     virtual Bool SetReferenceDistance(Real distance) = 0;
     virtual Bool SetRolloffFactor(Real factor) = 0;
     virtual Bool SetMaxDistance(Real distance) = 0;
+    virtual ~IPlayable() {}
+
+    // Added after the destructor, so that the slots above keep their places.
+    // Seconds: the buffers' durations summed.
+    virtual Double GetDuration() const = 0;
     // A looping playable goes on from its first buffer when its last ends, without a gap; its
     // time is then read modulo the buffers' length, and a time that wrapped past the end plays on.
     virtual Bool SetLooping(Bool looping) = 0;
-    virtual ~IPlayable() {}
 };
 
 class IListener

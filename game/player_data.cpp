@@ -166,6 +166,14 @@ Bool PlayerLevelData::ImportIffChunks(Util::IffStream& stream, UInt32 level)
     return stream.NextChunk();
 }
 
+void PlayerLevelData::SkipIffChunks(Util::IffStream& stream)
+{
+    while (!stream.IsAtEnd() && stream.CheckChunkSize(kLevelTag, kLevelChunkSize, 0)) {
+        if (!stream.NextChunk())
+            return;
+    }
+}
+
 PlayerData::PlayerData()
     : mUsed(0), mLevelTime(0.0f), mFrontier(1), mPass(1), mFrontierDate(0), mReplayLevel(0), mReplayDate(0),
       mZenWord1(0), mZenWord2(0), mLevelCount(0)
@@ -385,14 +393,14 @@ Bool PlayerData::ImportIffChunks(Util::IffStream& stream)
         if (!mLevels[SInt32(i)].ImportIffChunks(stream, i))
             return false;
     }
-    // Levels that the level file lacks (damaged, or older than the player data): their records
-    // are kept for the next save rather than stepped over and lost.
-    while (!stream.IsAtEnd() && stream.GetChunkSize(kLevelTag) != 0) {
-        PlayerLevelData record;
-        if (!record.ImportIffChunks(stream, UInt32(mLevels.GetCount())))
-            return false;
+    // Levels that the level file lacks (damaged, or older than the player data): the records that
+    // follow in their places are kept for the next save rather than lost; any level chunk after
+    // them is stepped over, so that the next profile is still read.
+    PlayerLevelData record;
+    while (!stream.IsAtEnd() && stream.GetChunkSize(kLevelTag) != 0 &&
+           record.ImportIffChunks(stream, UInt32(mLevels.GetCount())))
         mLevels.Add(record);
-    }
+    PlayerLevelData::SkipIffChunks(stream);
     return true;
 }
 

@@ -34,6 +34,9 @@ public:
     // another chunk leaves the record as it is and gives true (older files hold fewer levels);
     // a chunk of the wrong size or for another level gives false.
     Bool ImportIffChunks(Util::IffStream& stream, UInt32 level);
+    // Steps over the "PLLD" chunks that follow (levels beyond the known count); stops silently at
+    // anything else, a "PLLD" of another size included.
+    static void SkipIffChunks(Util::IffStream& stream);
 
     Float GetTime() const { return mTime; }
     void AddTime(Double seconds) { mTime = Float(Double(mTime) + seconds); }
@@ -121,9 +124,10 @@ public:
     // Appends "PLDA", "PLNA" and "PLID" when the texts are not empty, then one "PLLD" per record.
     Bool ExportIffChunk(Util::IffData& data) const;
     // Reads one profile from the stream standing on its "PLDA" chunk and leaves the stream on
-    // the chunk after it. The records beyond the level count are kept, unseen by the game, and
-    // saved again: a level file that lost levels costs no records. False for a missing or
-    // malformed chunk; what was read before stays.
+    // the chunk after it. The records beyond the level count that follow in their places are kept,
+    // unseen by the game, and saved again: a level file that lost levels costs no records; the
+    // level chunks after them are stepped over. False for a missing or malformed chunk inside the
+    // count; what was read before stays.
     Bool ImportIffChunks(Util::IffStream& stream);
 
 private:

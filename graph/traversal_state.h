@@ -188,10 +188,6 @@ public:
     virtual void SetTimelineState(SInt32 state) = 0;
     virtual Double GetTimelineTime() const = 0;
     virtual SInt32 GetTimelineState() const = 0;
-    // The nearest enclosing timeline itself (null outside every timeline), for the nodes that go
-    // by how it runs on, as a sound that loops with it.
-    virtual void SetTimeline(const ITimeline* timeline) = 0;
-    virtual const ITimeline* GetTimeline() const = 0;
 
     virtual Input::ITouchableHandler* GetInputDeviceHandler() = 0;
     virtual Physics::ISimulator* GetPhysicsSimulator() = 0;
@@ -234,6 +230,12 @@ public:
 
     // Absolute push of the identity.
     virtual void ResetTransform() = 0;
+
+    // Added after the operations above, so that they keep their places.
+    // The nearest enclosing timeline itself (null outside every timeline), for the nodes that go
+    // by how it runs on, as a sound that loops with it.
+    virtual void SetTimeline(const ITimeline* timeline) = 0;
+    virtual const ITimeline* GetTimeline() const = 0;
 };
 
 // FinishLogic pass over the root's processables, once per logic step.

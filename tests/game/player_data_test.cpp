@@ -316,49 +316,49 @@ TEST(PlayerDataTest, LevelCountsOfOtherFiles)
     EXPECT_EQ(shorter.profile.GetLevel(49)->GetScore(), 50u);
     EXPECT_EQ(shorter.profile.GetLevel(50)->GetScore(), 0u);
 
-    // An extra record out of its place fails the import, as one inside the count does.
+    // Beyond the count, the records in their places are kept; from one out of its place on, the
+    // level chunks are stepped over and the next profile is read.
+    chunks.push_back(LevelChunk(50, 51));
     chunks.push_back(LevelChunk(200, 1));
-    EXPECT_FALSE(Import(chunks, 50).ok);
+    chunks.push_back(LevelChunk(52, 53));
+    chunks.push_back(ProfileChunk("1.04", 21, 9));
+    const Data strayFile = Testing::MakeChunkFile(kForm, chunks);
+    Util::IffStream strayStream(kForm, strayFile);
+    ASSERT_TRUE(strayStream.Open());
+    PlayerData stray = MakeProfile(50);
+    ASSERT_TRUE(stray.ImportIffChunks(strayStream));
+    ASSERT_EQ(stray.GetLevels().GetCount(), 51);
+    EXPECT_EQ(stray.GetLevels()[50].GetScore(), 51u);
+    PlayerData next = MakeProfile(50);
+    ASSERT_TRUE(next.ImportIffChunks(strayStream));
+    EXPECT_EQ(next.GetFrontier(), 9u);
 }
 
-// A level file that lost levels gives a smaller level count: the records of the lost levels
-// must come back in the next save, and the last level left must not end the pass.
-TEST(PlayerDataTest, RecordsBeyondTheLevelCountAreSavedAgain)
+TEST(PlayerLevelDataTest, SkipStepsOverLevelChunksOnly)
 {
-    PlayerData full = MakeProfile();
-    full.Claim("Anna", "");
-    WinUpTo(full, 49, 5);
-    for (UInt32 i = 0; i < kLevels; ++i)
-        full.GetLevel(i)->AddScore(1000 + i);
-    Util::IffData written(kForm);
-    ASSERT_TRUE(full.ExportIffChunk(written));
-    Data bytes;
-    ASSERT_TRUE(written.GetData(bytes));
-
-    Util::IffStream stream(kForm, bytes);
-    ASSERT_TRUE(stream.Open());
-    PlayerData cut = MakeProfile(50);
-    ASSERT_TRUE(cut.ImportIffChunks(stream));
-    EXPECT_EQ(cut.GetLevelCount(), 50u);
-    EXPECT_EQ(cut.GetLevel(50), nullptr);
-    Util::IffData rewritten(kForm);
-    ASSERT_TRUE(cut.ExportIffChunk(rewritten));
-    Data again;
-    ASSERT_TRUE(rewritten.GetData(again));
-    ASSERT_EQ(again.GetSize(), bytes.GetSize());
-    EXPECT_EQ(std::memcmp(again.GetData(), bytes.GetData(), bytes.GetSize()), 0);
-
-    // Winning the last level left moves the frontier on, without a pass.
-    EXPECT_FALSE(cut.RecordLevelResult(MakeRun(50.0f, 5, 3), 49));
-    EXPECT_EQ(cut.GetPass(), 1u);
-    EXPECT_EQ(cut.GetFrontier(), 50u);
-    // The levels come back with their records; a deleted player keeps none of them.
-    cut.SetLevelCount(kLevels);
-    EXPECT_EQ(cut.GetLevel(80)->GetScore(), 1080u);
-    cut.SetLevelCount(50);
-    cut.Clear();
-    cut.SetLevelCount(kLevels);
-    EXPECT_EQ(cut.GetLevel(80)->GetScore(), 0u);
+    const RawChunk oversized{MakeTag("PLLD"), std::vector<UInt32>(9, 0)};
+    const RawChunk profile = ProfileChunk("1.04", 21);
+    const struct {
+        const char* name;
+        std::vector<RawChunk> chunks;
+        UInt32 stopTag; // 0: at the end
+        UInt32 stopSize;
+    } cases[] = {
+        {"levels, then a profile", {LevelChunk(5, 1), LevelChunk(9, 1), profile}, MakeTag("PLDA"), 84},
+        {"levels to the end", {LevelChunk(5, 1), LevelChunk(6, 1)}, 0, 0},
+        {"a level chunk of another size", {LevelChunk(5, 1), oversized, LevelChunk(7, 1)}, MakeTag("PLLD"), 36},
+        {"no level chunk", {profile, LevelChunk(0, 1)}, MakeTag("PLDA"), 84},
+    };
+    for (const auto& c : cases) {
+        const Data file = Testing::MakeChunkFile(kForm, c.chunks);
+        Util::IffStream stream(kForm, file);
+        ASSERT_TRUE(stream.Open()) << c.name;
+        PlayerLevelData::SkipIffChunks(stream);
+        EXPECT_EQ(stream.IsAtEnd(), c.stopTag == 0) << c.name;
+        if (c.stopTag != 0) {
+            EXPECT_EQ(stream.GetChunkSize(c.stopTag), c.stopSize) << c.name;
+        }
+    }
 }
 
 } // namespace

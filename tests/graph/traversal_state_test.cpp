@@ -14,6 +14,7 @@
 #include "graph/service_state.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/fake_view.h"
+#include "tests/support/virtual_slot.h"
 
 namespace Vorn {
 namespace Graph {
@@ -190,6 +191,26 @@ TEST(InitStateTest, OnlyTheConfigChangedCounterRestartsAtBegin)
     EXPECT_EQ(deInit.GetCounter(), 1u);
     EXPECT_EQ(configChanged.GetCounter(), 0u);
     EXPECT_EQ(configChanged.GetFrameCount(), 3u);
+}
+
+// The operations keep their places: the destructor after the counter, then ResetTransform; what
+// came later follows them.
+TEST(ProcessLogicStateTest, OperationsKeepTheirSlots)
+{
+#define ROW(operation) VORN_SLOT_ROW(IProcessLogicState, operation)
+    Testing::ExpectSlotOrder(
+        {ROW(Init), ROW(DeInit), ROW(SetRoot), ROW(GetRoot), ROW(Begin), ROW(End), ROW(BeginStep), ROW(EndStep),
+         ROW(GetFrameCount), ROW(GetFrameTime), ROW(GetFrameDuration), ROW(GetStepCount), ROW(GetLogicTime),
+         ROW(GetStepDuration), ROW(GetNumberOfSteps), ROW(SetTimelineTime), ROW(SetTimelineState),
+         ROW(GetTimelineTime), ROW(GetTimelineState), ROW(GetInputDeviceHandler), ROW(GetPhysicsSimulator),
+         ROW(PushFlags), ROW(PopFlags), ROW(GetFlags), ROW(PushView), ROW(PopView), ROW(GetCurrentView),
+         ROW(PushTransform), ROW(PushRelativeTransform), ROW(PopTransform), ROW(GetRelativeTransform),
+         ROW(GetTransform), ROW(PushScaleFactor), ROW(PushRelativeScaleFactor), ROW(PopScaleFactor),
+         ROW(GetScaleFactor), ROW(SetDepthOrder), ROW(AddDepthOrder), ROW(PopDepthOrder), ROW(GetDepthOrder),
+         ROW(AddProcessable), ROW(ResetCounter), ROW(IncrementCounter), ROW(GetCounter), ROW(ResetTransform),
+         ROW(SetTimeline), ROW(GetTimeline)},
+        44);
+#undef ROW
 }
 
 TEST(ProcessLogicStateTest, TimelineValuesAreZeroOutsideEveryTimeline)
