@@ -1,10 +1,10 @@
 // The difficulty ladder: the campaign and zen played by the automatic player as an expert, a
 // casual player and a beginner (tools/ladder runs it by hand; it is none of ctest's tests).
-// Each campaign group plays its levels as the campaign test does (its groups, its seeds), with 8
-// tries a level; a level not won in them is marked passed in the profile and the next one is
-// entered from the map. Each group and each zen run leaves its figures in the ladder folder;
-// LadderReport reads them all and writes the table per level and chapter and the picture of the
-// three profiles' curves.
+// Each campaign group plays its levels as the campaign test does (its groups; on seeds 0 to 2 its
+// draws and aim errors), with 8 tries a level; a level not won in them is marked passed in the
+// profile and the next one is entered from the map. Each group and each zen run leaves its figures
+// in the ladder folder; LadderReport reads those of every run under the folder's "runs" and writes
+// the table per level and chapter and the picture of the three profiles' curves.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -27,7 +27,6 @@ namespace {
 using Profile = Testing::AutoPlayer::Profile;
 
 constexpr UInt32 kTries = 8;
-constexpr UInt32 kSeeds = 3;
 // Zen runs a profile plays; its survival is their median.
 constexpr UInt32 kZenRuns = 5;
 // A zen run that lasts this long plays on for ever as far as the ladder can tell.
@@ -41,6 +40,17 @@ std::filesystem::path LadderFolder()
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     return folder;
+}
+
+// The seeds of the campaign groups: VORN_LADDER_SEEDS ("3,4,5"), else CI's 0, 1 and 2; none when
+// the list is not one (tools/ladder checks it first).
+std::vector<UInt32> LadderSeeds()
+{
+    const char* given = std::getenv("VORN_LADDER_SEEDS");
+    std::vector<unsigned> seeds;
+    if (!Testing::ParseLadderSeeds(given != nullptr ? given : "0,1,2", seeds))
+        seeds.clear();
+    return std::vector<UInt32>(seeds.begin(), seeds.end());
 }
 
 struct Group
@@ -59,7 +69,8 @@ TEST_P(LadderTest, Campaign)
 {
     const Group group = GetParam();
     const Profile& profile = Testing::AutoPlayer::kProfiles[group.mProfile];
-    // The campaign test's seeds: the expert plays what CI plays.
+    // The campaign test's seeds: on seeds 0 to 2 the expert plays what CI plays; each seed above
+    // gives every group a play seed of its own.
     const UInt32 seed = 7000 + 1000 * group.mSeed + group.mFirst;
     ASSERT_TRUE(StartBefore(group.mFirst, seed));
     Testing::AutoPlayer player(mHarness, [this] { return Logic(); });
@@ -90,7 +101,7 @@ std::vector<Group> Groups()
 {
     std::vector<Group> all;
     for (UInt32 profile = 0; profile < 3; ++profile) {
-        for (UInt32 seed = 0; seed < kSeeds; ++seed) {
+        for (UInt32 seed : LadderSeeds()) {
             for (const auto& range : Testing::kCampaignGroups)
                 all.push_back({profile, range[0], range[1], seed});
         }
@@ -152,11 +163,13 @@ INSTANTIATE_TEST_SUITE_P(Zen, LadderZenTest, ::testing::ValuesIn(ZenRuns()),
                                     std::to_string(info.param.mRun);
                          });
 
-// The table and the picture from every figure the folder holds.
+// The table and the picture from the figures of every run in the folder, those of the run
+// VORN_LADDER_RUN names unmarked.
 TEST(LadderReport, TableAndPicture)
 {
     const std::filesystem::path folder = LadderFolder();
-    const Testing::Ladder ladder = Testing::ReadLadder(folder, kSeeds, kTries);
+    const char* run = std::getenv("VORN_LADDER_RUN");
+    const Testing::Ladder ladder = Testing::ReadLadder(folder, kTries, kZenRuns, run != nullptr ? run : "");
     const std::string table = Testing::LadderTable(ladder);
     std::fputs(table.c_str(), stdout);
     ASSERT_TRUE(Testing::WriteText(folder / "ladder.txt", table));
