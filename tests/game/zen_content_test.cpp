@@ -10,6 +10,7 @@
 #include "game/game_state.h"
 #include "game/menu_processor.h"
 #include "game/play/animal.h"
+#include "game/play/animals_processor.h"
 #include "game/play/course_animator.h"
 #include "game/play/course_handler.h"
 #include "game/play/play_field.h"
@@ -17,6 +18,8 @@
 #include "game/stage_menu.h"
 #include "graph/switch.h"
 #include "graph/text.h"
+#include "tests/game/autoplay/autoplay_fixture.h"
+#include "tests/support/auto_player.h"
 #include "tests/support/content_fixture.h"
 
 namespace Vorn {
@@ -39,6 +42,7 @@ protected:
         return nullptr;
     }
 
+public:
     // What the player's shots do to a ring in the end: every animal but the key and the lock gone.
     static void ClearColours(CourseAnimator& course)
     {
@@ -82,6 +86,64 @@ TEST_F(ZenContentTest, EveryClearedRingComesBackAndIsCountedAndShown)
     ASSERT_TRUE(mHarness.FramesUntil([&] { return RunningCourseWithColours() != nullptr; }, 300));
     ASSERT_TRUE(mHarness.Frames(60));
     EXPECT_EQ(Game()->GetPlayState(), 5u);
+}
+
+// A run left from the pause sign is kept and continued later with its rings, while the level's
+// clock starts again with every start and resumption of play. What the run meets must follow the
+// rings it keeps, not the clock: after five minutes of play, left and continued, the fly-ins come
+// as often as before and the ring is as hard as the one left.
+class ZenContinuedTest : public Testing::AutoplayFixture
+{
+protected:
+    CourseHandler* Courses() { return Logic()->GetStageGame()->GetPlayfield()->GetCourseHandler(); }
+    CourseAnimator* RunningCourseWithColours()
+    {
+        for (UInt32 i = 0; i < Courses()->GetCourseCount(); ++i) {
+            CourseAnimator* course = Courses()->GetCourse(i);
+            if (course->IsRunning() && !course->IsCleared())
+                return course;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(ZenContinuedTest, AContinuedRunGoesOnAtTheDifficultyItLeft)
+{
+    ASSERT_TRUE(StartBefore(1, 5400));
+    Testing::AutoPlayer player(mHarness, [this] { return Logic(); });
+    ASSERT_TRUE(player.EnterZenFromMenu());
+    ASSERT_TRUE(player.StartFromSign());
+    AnimalsProcessor* flyins = Logic()->GetStageGame()->GetAnimalsProcessor();
+    // The chain speeds up over the ring's path; the path's end is the ring's pace.
+    auto pace = [](const CourseAnimator& course) {
+        const UInt32 keys = course.mBaseSpeedTimeline.GetNumberOfKeys();
+        return keys > 0 ? course.mBaseSpeedTimeline.GetKey(keys - 1).mTime : 0.0f;
+    };
+    CourseAnimator* course = nullptr;
+    ASSERT_TRUE(mHarness.FramesUntil([&] { return (course = RunningCourseWithColours()) != nullptr; }, 300));
+    const Float freshPace = pace(*course);
+    // Over five minutes of play, a ring cleared every 20 s.
+    while (Game()->GetRunTime() < 320.0f) {
+        ASSERT_TRUE(mHarness.Frames(400));
+        ASSERT_EQ(Game()->GetPlayState(), 5u) << "the run ended after " << Game()->GetRunTime() << " s";
+        ASSERT_TRUE(mHarness.FramesUntil([&] { return (course = RunningCourseWithColours()) != nullptr; }, 300));
+        ZenContentTest::ClearColours(*course);
+    }
+    ASSERT_TRUE(mHarness.FramesUntil([&] { return (course = RunningCourseWithColours()) != nullptr; }, 300));
+    const UInt32 stage = Game()->GetRunStars();
+    const Float interval = flyins->GetInterval();
+    const Float leftPace = pace(*course);
+    EXPECT_LT(leftPace, freshPace);
+
+    ASSERT_TRUE(player.Pause());
+    ASSERT_TRUE(player.ClickSign("mm_sign_pause/button_back", [&] { return player.IsRunning(Logic()->GetStageMenu()); }));
+    ASSERT_TRUE(player.EnterZenFromMenu());
+    ASSERT_TRUE(player.StartFromSign());
+    ASSERT_TRUE(mHarness.FramesUntil([&] { return (course = RunningCourseWithColours()) != nullptr; }, 300));
+    ASSERT_TRUE(mHarness.Frames(20));
+    EXPECT_EQ(Game()->GetRunStars(), stage);
+    EXPECT_EQ(flyins->GetInterval(), interval);
+    EXPECT_EQ(pace(*course), leftPace);
 }
 
 } // namespace

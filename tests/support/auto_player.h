@@ -342,9 +342,10 @@ public:
         }
         if (player->GetLoadedAnimal() == nullptr)
             return Frame();
-        // A bee on its way to the launcher is shot down first.
+        // A bee near the launcher is shot down first, but only along a clear line: a shot at a
+        // bee inside or behind a ring is caught by its chain and feeds that ring.
         Math::Vector<Float> bee;
-        if (ThreateningBee(bee))
+        if (ThreateningBee(bee) && !IsBlocked(bee, nullptr, nullptr, nullptr))
             return Shoot(bee.x, bee.y);
         const SInt32 loaded = player->GetLoadedAnimal()->GetKind();
         const SInt32 next = player->GetNextAnimal() != nullptr ? player->GetNextAnimal()->GetKind() : -1;

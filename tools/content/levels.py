@@ -98,7 +98,8 @@ class Course:
         self.rotation = rotation
         self.spin = spin
         self.trigger = trigger
-        # Later path pieces that change only the chain speed: (seconds after the start, speed).
+        # Later path pieces: (seconds after the start, chain speed), or (seconds, chain speed,
+        # radius a, radius b) for a piece that reshapes the ring as well.
         self.speeds = list(speeds)
 
     def payload(self):
@@ -115,8 +116,9 @@ class Course:
         animals += bytes(8 * (LIST_LIMIT - len(self.chain)))
         pieces = (f32(0.0) + optional(self.centre[0]) + optional(self.centre[1]) + optional(self.a) +
                   optional(self.b) + optional(self.spin) + optional(self.speed) + optional())
-        for time, speed in self.speeds:
-            pieces += f32(time) + optional() * 5 + optional(speed) + optional()
+        for time, speed, *radii in self.speeds:
+            a, b = radii if radii else (None, None)
+            pieces += f32(time) + optional() * 2 + optional(a) + optional(b) + optional() + optional(speed) + optional()
         return header + animals + pieces
 
 
@@ -436,10 +438,13 @@ def tutorial_level_10():
     return level
 
 
-# Zen grows harder the longer it lasts: the fly-ins come more often over the run, and each ring
-# speeds its chain up from 30 to 90 over its path's time, which every ring cleared shortens.
-ZEN_FLYINS = [(0.0, 8.0), (300.0, 5.0), (600.0, 3.5), (900.0, 2.5), (1200.0, 1.8), (1500.0, 1.3)]
-ZEN_SPEED_UP = 300.0
+# Zen grows harder ring by ring, by what a run keeps when it is left and continued later: the
+# rings it has cleared. The fly-ins keep one pace (their timetable runs on the level's clock, which
+# starts again whenever play starts or resumes); each ring shrinks and speeds its chain up over its
+# path's time, which every ring cleared shortens, and every tenth ring brings a colour more.
+ZEN_FLYINS = [(0.0, 2.5)]
+ZEN_SHRINK = 200.0
+ZEN_SHRUNK = (260.0, 190.0)
 
 
 def zen_level():
@@ -449,7 +454,7 @@ def zen_level():
     palette = COLOURS[:6]
     centre, a, b = LAYOUTS[1][0][0]
     level.courses = [Course(centre, a, b, random_chain(rng, palette, 18), speed=30.0,
-                            speeds=[(ZEN_SPEED_UP, 90.0)])]
+                            speeds=[(ZEN_SHRINK, 90.0) + ZEN_SHRUNK])]
     set_kind_weights(level, palette)
     level.background = "bg_zen"
     level.flyins = ZEN_FLYINS
