@@ -441,17 +441,20 @@ def tutorial_level_10():
 # Zen grows harder ring by ring, by what a run keeps when it is left and continued later: the
 # rings it has cleared. The fly-ins keep one pace (their timetable runs on the level's clock, which
 # starts again whenever play starts or resumes); each ring shrinks and speeds its chain up over its
-# path's time, which every ring cleared shortens, and every tenth ring brings a colour more.
+# path's time, which every ring cleared shortens, and every tenth ring brings a colour more. A run
+# starts on four colours, so that a newcomer clears rings before the first one has shrunk, and
+# comes to seven by its thirtieth ring, where an expert's run ends.
 ZEN_FLYINS = [(0.0, 2.5)]
 ZEN_SHRINK = 200.0
-ZEN_SHRUNK = (260.0, 190.0)
+ZEN_SHRUNK = (230.0, 165.0)
+ZEN_COLOURS = 4
 
 
 def zen_level():
     level = Level(0)
     level.launcher = (0.0, -40.0)
     rng = random.Random(0)
-    palette = COLOURS[:6]
+    palette = COLOURS[:ZEN_COLOURS]
     centre, a, b = LAYOUTS[1][0][0]
     level.courses = [Course(centre, a, b, random_chain(rng, palette, 18), speed=30.0,
                             speeds=[(ZEN_SHRINK, 90.0) + ZEN_SHRUNK])]
