@@ -297,12 +297,12 @@ int main(int argc, char** argv)
                              {"PLLD", {1, Bits(61.5f), 1200, 2, 0, 0, 0, 0}},
                              {"PLDA", unused},
                              {"PLDA", older}}));
-    // More stored rockets than the bank holds, and the stored words' record of the rockets that
-    // levels 1 and 2 have paid (one and two).
+    // The rocket counter at its highest, which the block keeps uncapped, and bits set in the first
+    // stored word, which it keeps as they stand.
     std::vector<UInt32> rockets = settings;
     rockets[7] = 0xFFFFFFFFu;
     rockets[9] = 0x24u;
-    Write("player_data", "rockets_beyond_bound",
+    Write("player_data", "rockets_uncapped",
           ChunkFile("DRPD", {{"PLGS", rockets}, {"PLDA", used}, {"PLDA", unused}, {"PLDA", unused}}));
     return gFailures == 0 ? 0 : 1;
 }

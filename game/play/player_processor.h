@@ -185,7 +185,8 @@ private:
     Bool IsOnPauseButton(const Pointer& pointer) const;
     Bool IsOnAirstrikeButton(const Pointer& pointer) const;
     void SetAirstrikeButton(Bool enabled, Float alpha);
-    // Moves the button and its count to the first place clear of the level's courses.
+    // Moves the button, and the rockets-left text beside it, to the first place clear of the
+    // level's courses.
     void PlaceAirstrikeButton();
 
     void BuildAnimations();
@@ -274,7 +275,7 @@ private:
     UInt32 mRocketsLeft;
     Float mRocketAngle;
     Bool mAttemptSalvoFired;
-    // Where the count stands beside the button, as the content placed them.
+    // Where the rockets-left text stands beside the button, as the content placed them.
     Math::Vector<Float> mRocketsLeftOffset;
     Bool mTutorialDimmed;
     // Set when a press took a weapon or the airstrike button; the shot handling waits until

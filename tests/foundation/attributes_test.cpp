@@ -621,7 +621,7 @@ TEST_F(AttributesTest, ExpansionIsBoundedInLengthAndSubstitutions)
     for (const char* prefix : {"p", "e"}) {
         Fill(parameters, {{prefix[0] == 'p' ? "p0" : "e0", prefix[0] == 'p' ? "0123456789" : ""}});
         for (int level = 1; level < 10; ++level) {
-            std::string below = "{" + std::string(prefix) + std::to_string(level - 1) + "}";
+            std::string below = std::string("{") + prefix + std::to_string(level - 1) + "}";
             std::string value;
             for (int i = 0; i < 10; ++i)
                 value += below;

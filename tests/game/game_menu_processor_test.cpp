@@ -189,6 +189,8 @@ protected:
         game->StartLevel(3);
         ASSERT_TRUE(mContext.GetPopup()->Init(mScene, Enums::Language::ENGLISH));
         ASSERT_TRUE(mMenu.GetProcessor()->Init(mEngineState->GetState()));
+        // Read before any step: a step outside play hides the button as well.
+        mAirstrikeShownAtInit = Shown("stage_game/airstrike/button_airstrike");
         Step(); // sets the camera's projection up
     }
     void TearDown() override
@@ -293,6 +295,7 @@ protected:
     Playfield mPlayfield;
     GameMenuProcessor mMenu;
     Graph::INamespace* mScene = nullptr;
+    Bool mAirstrikeShownAtInit = true;
 };
 
 TEST_F(GameMenuSceneTest, EachSignOpensItsWindowAndSwitchChild)
@@ -301,6 +304,7 @@ TEST_F(GameMenuSceneTest, EachSignOpensItsWindowAndSwitchChild)
     EXPECT_EQ(Stars(), "100");
     EXPECT_EQ(Matrix("stage_game/sign/mm_sign")[12], 10.0f);
     EXPECT_EQ(Matrix("stage_game/sign/mm_sign")[13], 380.0f);
+    EXPECT_FALSE(mAirstrikeShownAtInit);
     EXPECT_FALSE(Shown("stage_game/airstrike/button_airstrike"));
 
     const struct

@@ -332,6 +332,12 @@ TEST(PlayerDataTest, LevelCountsOfOtherFiles)
     PlayerData next = MakeProfile(50);
     ASSERT_TRUE(next.ImportIffChunks(strayStream));
     EXPECT_EQ(next.GetFrontier(), 9u);
+
+    // A deleted player keeps none of them: a level that comes back starts from zero.
+    stray.Clear();
+    EXPECT_EQ(stray.GetLevels().GetCount(), 50);
+    stray.SetLevelCount(51);
+    EXPECT_EQ(stray.GetLevel(50)->GetScore(), 0u);
 }
 
 TEST(PlayerLevelDataTest, SkipStepsOverLevelChunksOnly)

@@ -41,8 +41,11 @@ std::string Shape(const IGraphNode* node)
     if (node->GetNumberOfChildren() == 0)
         return shape;
     shape += "(";
-    for (UInt32 i = 0; i < node->GetNumberOfChildren(); ++i)
-        shape += (i > 0 ? " " : "") + Shape(node->GetChild(i));
+    for (UInt32 i = 0; i < node->GetNumberOfChildren(); ++i) {
+        if (i > 0)
+            shape += ' ';
+        shape += Shape(node->GetChild(i));
+    }
     return shape + ")";
 }
 

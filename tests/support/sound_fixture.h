@@ -56,7 +56,8 @@ inline void PutLittleEndian(std::vector<UInt8>& out, UInt32 value, UInt32 bytes)
 
 inline void PutTag(std::vector<UInt8>& out, const char* tag)
 {
-    out.insert(out.end(), tag, tag + 4);
+    for (UInt32 i = 0; i < 4; ++i)
+        out.push_back(UInt8(tag[i]));
 }
 
 // A RIFF/WAVE file; the fields default to those of the channels and bits given.

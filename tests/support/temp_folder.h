@@ -34,10 +34,13 @@ public:
         std::string name = "vorn_";
         if (test != nullptr)
             name += std::string(test->test_suite_name()) + "_" + test->name();
+        // Appended piece by piece: "_" + a temporary string trips a false overlap warning of the
+        // cross compiler's string library at -O3.
+        name += '_';
 #ifdef _WIN32
-        name += "_" + std::to_string(_getpid());
+        name += std::to_string(_getpid());
 #else
-        name += "_" + std::to_string(getpid());
+        name += std::to_string(getpid());
 #endif
         for (char& c : name) {
             if (c == '/')

@@ -575,7 +575,8 @@ def concealer_graph():
 # animal never fires a salvo. The corner suits the one- and two-ring layouts; the bottom centre
 # lies between the rings of the three- and four-ring layouts, under the launcher.
 AIRSTRIKE_PLACES = [(560, -320), (0, -340)]
-# The count of salvos left sits up and right of the button.
+# The rockets-left text sits up and right of the button, and the player processor moves it with
+# the button; nothing writes it, so it stays empty.
 AIRSTRIKE_COUNT_OFFSET = (40, 40)
 
 

@@ -63,8 +63,11 @@ protected:
     std::string Chain() const
     {
         std::string text;
-        for (SInt32 s = 0; s < mCourse.GetSegmentCount(); ++s)
-            text += (s ? "|" : "") + Kinds(mCourse.GetSegmentAt(s));
+        for (SInt32 s = 0; s < mCourse.GetSegmentCount(); ++s) {
+            if (s > 0)
+                text += '|';
+            text += Kinds(mCourse.GetSegmentAt(s));
+        }
         return text;
     }
 
