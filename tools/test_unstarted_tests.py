@@ -64,13 +64,44 @@ Expected: false\r
  1 FAILED TEST\r
 
     Start 7: ProgramIconTest
-4/7 Test #6: ZipReaderTest.ReadsDeflatedEntry ...   Passed    0.90 sec
-5/7 Test #7: ProgramIconTest ..................   Passed    1.02 sec
-6/7 Test #2: GameProbeUnderWine ...............***Failed  301.77 sec
+4/10 Test #6: ZipReaderTest.ReadsDeflatedEntry ...   Passed    0.90 sec
+    Start 8: HighscoreServer
+5/10 Test #7: ProgramIconTest ..................***Failed    1.02 sec
+0094:err:environ:run_wineboot boot event wait timed out\r
+
+    Start 9: WindowInputDriver
+6/10 Test #8: HighscoreServer ..................***Failed   14.62 sec
+[==========] Running 4 tests from 1 test suite.\r
+[ RUN      ] HalvexHighscoresServerTest.SignedSubmissionsReachTheListOfThePlayer\r
+[       OK ] HalvexHighscoresServerTest.SignedSubmissionsReachTheListOfThePlayer (412 ms)\r
+[==========] 4 tests from 1 test suite ran. (3102 ms total)\r
+[  PASSED  ] 4 tests.\r
+0024:err:seh:call_stack_handlers invalid frame 000000000011FE60 (0000000000112000-0000000000120000)\r
+game_tests.exe: its tests passed; it ended with exit code 3
+
+    Start 10: content_music
+7/10 Test #9: WindowInputDriver ................***Failed   41.20 sec
+FAIL: no release of A (pattern 'rawkey 2 30'); last lines: ['text a', 'rawkey 1 30']
+
+8/10 Test #10: content_music ....................***Failed    3.50 sec
+.E..
+======================================================================
+ERROR: test_the_tune_rests (__main__.Pieces.test_the_tune_rests)
+----------------------------------------------------------------------
+Traceback (most recent call last):
+  File "/work/tools/content/test_music.py", line 305, in test_the_tune_rests
+KeyError: 'rest'
+
+----------------------------------------------------------------------
+Ran 4 tests in 3.101s
+
+FAILED (errors=1)
+
+9/10 Test #2: GameProbeUnderWine ...............***Failed  301.77 sec
 copying the Wine prefix /root/.cache/vorn/wineprefix to /work/build/windows-release/tests/wine/wineprefix_probe
 NOT STARTED: loader_splash: no window of the program within 300 s
 
-7/7 Test #1: GameUnderWine ....................***Failed  312.45 sec
+10/10 Test #1: GameUnderWine ....................***Failed  312.45 sec
 loader_splash: /work/build/windows-release/tests/wine/screenshots/01_loader_splash.png
 loader_title_and_ring: /work/build/windows-release/tests/wine/screenshots/02_loader_title_and_ring.png
 main_menu_sound: 30 of 30 seconds heard
@@ -78,7 +109,7 @@ level_1: shot, match, cleared ring and explosion found in the capture
 FAIL: level 1: a single explosion's loudest 100 ms (-22.0 dBFS) lies less than 6 dB over the music (-27.0 dBFS)
 
 
-29% tests passed, 5 tests failed out of 7
+10% tests passed, 9 tests failed out of 10
 
 Label Time Summary:
 game_wine    = 614.22 sec*proc (2 tests)
@@ -92,26 +123,40 @@ The following tests FAILED:
 \t  3 - ThreadTest.StartsAndJoins (Failed)
 \t  4 - ZipReaderTest.ReadsStoredEntry (Failed)
 \t  5 - ZipReaderTest.RejectsTruncatedEntry (Failed)
+\t  7 - ProgramIconTest (Failed)
+\t  8 - HighscoreServer (Failed)
+\t  9 - WindowInputDriver (Failed)
+\t 10 - content_music (Failed)
 Errors while running CTest
 """
 
-# A driver that died of an error of its own (no line of either kind), and a GoogleTest program that
-# timed out before its test began.
+# A driver that died of an error of its own (no line of either kind), a GoogleTest program that
+# timed out before its test began, and one of a plain name whose check failed.
 OTHER_ENDS = """    Start 1: EntryDriver
     Start 2: EngineTest.RunsFrames
-1/2 Test #1: EntryDriver ......................***Failed    2.50 sec
+    Start 3: ProgramIconTest
+1/3 Test #1: EntryDriver ......................***Failed    2.50 sec
 Traceback (most recent call last):
   File "/work/tests/platform/win32/probe/window_input_driver.py", line 270, in <module>
 ValueError: invalid literal for int() with base 10: ''
 
-2/2 Test #2: EngineTest.RunsFrames ............***Timeout 300.01 sec
+2/3 Test #2: EngineTest.RunsFrames ............***Timeout 300.01 sec
 0024:err:module:import_dll Loading library kernel32.dll failed (error c000026b).\r
 
-0% tests passed, 2 tests failed out of 2
+3/3 Test #3: ProgramIconTest ..................***Failed    1.40 sec
+[ RUN      ] Programs/ProgramIconTest.HoldsIconGroup100InEverySizeWithTheBadgeDrawn/plovendra\r
+Z:\\work\\tests\\wine\\program_icon_test.cpp:89: Failure\r
+Expected equality of these values:\r
+[  FAILED  ] Programs/ProgramIconTest.HoldsIconGroup100InEverySizeWithTheBadgeDrawn/plovendra, where GetParam() = 16-byte object <...> (12 ms)\r
+[  PASSED  ] 0 tests.\r
+[  FAILED  ] 1 test, listed below:\r
+
+0% tests passed, 3 tests failed out of 3
 
 The following tests FAILED:
 \t  1 - EntryDriver (Failed)
 \t  2 - EngineTest.RunsFrames (Timeout)
+\t  3 - ProgramIconTest (Failed)
 Errors while running CTest
 """
 
@@ -123,10 +168,13 @@ class Sorting(unittest.TestCase):
             "ThreadTest.StartsAndJoins": "its program failed to start or died before the test ran",
             "ZipReaderTest.ReadsStoredEntry": "the test passed; its program died as it ended",
             "GameProbeUnderWine": "NOT STARTED: loader_splash: no window of the program within 300 s",
+            "ProgramIconTest": "its program failed to start or died before the test ran",
+            "HighscoreServer": "the test passed; its program died as it ended",
         })
-        # The failed gtest check and the driver's failed check (GameUnderWine) are failures.
+        # The failed gtest check, the drivers' failed checks (GameUnderWine, WindowInputDriver) and
+        # the unittest's error (content_music) are failures.
 
-    def test_a_driver_that_says_nothing_fails_and_a_gtest_program_that_hung_starting_is_run_again(self):
+    def test_a_driver_error_and_a_gtest_check_fail_and_a_gtest_program_that_hung_starting_is_run_again(self):
         self.assertEqual(unstarted_tests.unstarted(OTHER_ENDS.splitlines(True)),
                          [("EngineTest.RunsFrames", "its program failed to start or died before the test ran")])
 
@@ -140,10 +188,11 @@ class Sorting(unittest.TestCase):
             report = subprocess.run([sys.executable, script, log.name], capture_output=True, text=True,
                                     check=True).stdout
         self.assertEqual(names.splitlines(),
-                         ["GameProbeUnderWine", "ThreadTest.StartsAndJoins", "ZipReaderTest.ReadsStoredEntry"])
+                         ["GameProbeUnderWine", "ThreadTest.StartsAndJoins", "ZipReaderTest.ReadsStoredEntry",
+                          "ProgramIconTest", "HighscoreServer"])
         self.assertIn("not started: GameProbeUnderWine (NOT STARTED: loader_splash: no window of the program "
                       "within 300 s)\n", report)
-        self.assertTrue(report.endswith("3 of the failed tests failed outside the test: their programs did not "
+        self.assertTrue(report.endswith("5 of the failed tests failed outside the test: their programs did not "
                                         "start or end\n"))
 
 

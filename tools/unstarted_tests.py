@@ -3,12 +3,14 @@
 rather than in it, so that tools/test runs them once more: a Wine program on a loaded machine may
 fail to start or die as it ends, which is not the test failing.
 
-- A GoogleTest test (named Suite.Test, as the discovery names them) did not start when its output
-  has no "[ RUN      ]" line: its program failed to start or died before the test ran. It did not
-  end when it printed "[  PASSED  ] 1 test." and still failed: its program died as it ended.
-- Any other test (a driver script) did not start only when it says so in a line of its own,
-  "NOT STARTED: <why>": its program, its X server or Wine never came up.
-- A test that printed a "FAIL: " line failed one of its checks: it is a failure, never run again.
+- A test that printed a line "FAIL: " (a driver's failed check, or a Python unittest's) or a Python
+  traceback (a unittest's error, or a driver's own) failed in the test: it is never run again.
+- A test that says "NOT STARTED: <why>" in a line of its own (a driver) did not start: its program,
+  its X server or Wine never came up.
+- Any other test is judged by its GoogleTest lines, whatever its name: without a "[ RUN      ]"
+  line its program failed to start or died before a test ran; with "[  PASSED  ]" and no
+  "[  FAILED  ]" its tests passed and its program died as it ended. Otherwise a test of it failed
+  (a check of a GoogleTest test always follows its "[ RUN      ]" line).
 
   unstarted_tests.py LOG           one line per such test, "not started: <name> (<why>)", and
                                    their count
@@ -23,7 +25,7 @@ SUMMARY = re.compile(r"^\d+% tests passed, ")
 LISTED = re.compile(r"^\t *(\d+) - (.*) \([^()]*\)$")
 NOT_STARTED = "NOT STARTED: "
 FAILED_CHECK = "FAIL: "
-GTEST_NAME = re.compile(r"^[^.\s]+\.\S")
+TRACEBACK = "Traceback (most recent call last):"
 
 
 def outputs_and_failures(lines):
@@ -54,18 +56,18 @@ def outputs_and_failures(lines):
     return outputs, failed
 
 
-def why_not_started(name, output):
+def why_not_started(output):
     """Why the failed test did not start or end; None when it failed in the test."""
-    if any(line.startswith(FAILED_CHECK) for line in output):
+    if any(line.startswith((FAILED_CHECK, TRACEBACK)) for line in output):
         return None
     said = [line for line in output if line.startswith(NOT_STARTED)]
     if said:
         return said[0]
-    if GTEST_NAME.match(name):
-        if not any(line.startswith("[ RUN      ] ") for line in output):
-            return "its program failed to start or died before the test ran"
-        if "[  PASSED  ] 1 test." in output:
-            return "the test passed; its program died as it ended"
+    if not any(line.startswith("[ RUN      ] ") for line in output):
+        return "its program failed to start or died before the test ran"
+    if any(line.startswith("[  PASSED  ] ") for line in output) and \
+            not any(line.startswith("[  FAILED  ] ") for line in output):
+        return "the test passed; its program died as it ended"
     return None
 
 
@@ -74,7 +76,7 @@ def unstarted(lines):
     outputs, failed = outputs_and_failures(lines)
     found = []
     for number, name in failed:
-        why = why_not_started(name, outputs.get(number, []))
+        why = why_not_started(outputs.get(number, []))
         if why is not None:
             found.append((name, why))
     return found
