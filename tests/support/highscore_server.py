@@ -11,11 +11,15 @@
   /control/reset         forgets rows, queries, the held state and the canned reply.
 
 Run as a test driver: highscore_server.py --run COMMAND... starts the server on a free port, runs
-the command with VORN_HIGHSCORE_SERVER set to the server's base and exits with its exit code.
+the command (a GoogleTest program) with VORN_HIGHSCORE_SERVER set to the server's base, passes its
+output on and exits with its exit code. A program that failed says how, in a line after its own:
+"NOT STARTED: <why>" when it ended before its first test ran (Wine or the program did not start;
+tools/test runs such a test again), "FAIL: <what>" when a test failed or the program died in one.
 """
 import hashlib
 import http.server
 import os
+import re
 import subprocess
 import sys
 import threading
@@ -141,13 +145,49 @@ def start(port=0):
     return server, scores
 
 
+def run(command, environment):
+    """Runs the GoogleTest program with its output passed on, says how it failed and returns its
+    exit code."""
+    process = subprocess.Popen(command, env=environment, stdout=subprocess.PIPE)
+    lines = []
+
+    def pass_on():
+        for line in process.stdout:
+            sys.stdout.buffer.write(line)
+            sys.stdout.buffer.flush()
+            lines.append(line.decode("latin-1").rstrip())
+
+    # A Wine service the program started may hold its output open after it ended.
+    reader = threading.Thread(target=pass_on, daemon=True)
+    reader.start()
+    code = process.wait()
+    reader.join(timeout=10)
+    if code == 0:
+        return code
+    program = os.path.basename([argument for argument in command if not argument.startswith("-")][-1])
+    ran = [line[len("[ RUN      ] "):] for line in lines if line.startswith("[ RUN      ] ")]
+    failed = [line for line in lines if line.startswith("[  FAILED  ] ")]
+    if not ran:
+        print("NOT STARTED: %s ended with exit code %d before its first test" % (program, code), flush=True)
+    elif failed:
+        names = [match.group(1) for match in map(re.compile(r"\[  FAILED  \] (\S+?),? .*\(\d+ ms\)$").match, failed)
+                 if match]
+        print("FAIL: %s: %s failed" % (program, ", ".join(names) or "a test"), flush=True)
+    elif not any(line.startswith("[  PASSED  ] ") for line in lines):
+        print("FAIL: %s ended with exit code %d in %s" % (program, code, ran[-1]), flush=True)
+    else:
+        # Its tests passed and it died as it ended: tools/test runs it again.
+        print("%s: its tests passed; it ended with exit code %d" % (program, code), flush=True)
+    return code
+
+
 def main(argv):
     if len(argv) >= 2 and argv[0] == "--run":
         server, scores = start()
         environment = dict(os.environ)
         environment["VORN_HIGHSCORE_SERVER"] = "http://127.0.0.1:%d" % server.server_address[1]
         try:
-            code = subprocess.call(argv[1:], env=environment)
+            code = run(argv[1:], environment)
         finally:
             scores.released.set()  # a held reply must not keep a handler waiting
             server.shutdown()

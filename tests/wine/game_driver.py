@@ -41,6 +41,11 @@ reports the time to the first menu frame, and for the menu and for level 101 in 
 rate and the share of the frame that the engine's timed stages take, as the probe counted them.
 The figures are reported, never judged: a busy machine runs slower.
 
+A failed check ends the run with a line "FAIL: <what>". A run that ends before the program came up
+says so with "NOT STARTED: <why>" instead: Xvfb or Wine did not start, or before its first screen
+was recognised the program ended or showed no window at all. tools/test runs such a test again, and
+only such a test.
+
 Usage: game_driver.py [--probe] --tools TOOLS_DIR --prefix PREFIX_DIR --out OUTPUT_DIR [--music SOUNDS_DIR] GAME_EXE
 (SOUNDS_DIR: the built common package's folder with the music's Ogg files; the run needs it unless
 it is a probe run.)"""
@@ -82,6 +87,14 @@ PLAYER_DATA = os.path.join("Plovendra", "SkarvelPlayerData.vorn")
 
 def fail(message):
     print("FAIL: " + message, flush=True)
+    raise SystemExit(1)
+
+
+def not_started(message):
+    """The run ends before the program came up: its X server or Wine did not start, or the program
+    ended or showed no window before its first screen. tools/test runs such a test again; a FAIL
+    is a failure."""
+    print("NOT STARTED: " + message, flush=True)
     raise SystemExit(1)
 
 
@@ -222,7 +235,7 @@ class XServer:
         with os.fdopen(read_end, "rb") as pipe:
             number = pipe.readline().strip()
         if not number:
-            fail("Xvfb did not start (see xvfb.log)")
+            not_started("Xvfb did not start (see xvfb.log)")
         self.display = ":" + number.decode()
 
     def stop(self):
@@ -279,6 +292,9 @@ class Driver(GamePlay):
         self.shots = 0
         self.requests = 0
         self.game = None
+        # Set once a screen of the program was recognised: a run that ends before then never saw
+        # the program come up.
+        self.came_up = False
         self.server = None
         self.measures = []
         self.capture = None
@@ -327,10 +343,14 @@ class Driver(GamePlay):
                 # focus as activation instead.
                 environment = dict(os.environ)
                 environment.update({"WINEPREFIX": partial, "WINEDEBUG": "-all", "DISPLAY": ""})
-                subprocess.run(["wine", "reg", "add", "HKCU\\Software\\Wine\\X11 Driver", "/v", "UseTakeFocus",
-                                "/t", "REG_SZ", "/d", "N", "/f"], env=environment, check=True, capture_output=True,
-                               timeout=START_TIMEOUT)
-                subprocess.run(["wineserver", "-w"], env=environment, timeout=START_TIMEOUT)
+                try:
+                    subprocess.run(["wine", "reg", "add", "HKCU\\Software\\Wine\\X11 Driver", "/v", "UseTakeFocus",
+                                    "/t", "REG_SZ", "/d", "N", "/f"], env=environment, check=True,
+                                   capture_output=True, timeout=START_TIMEOUT)
+                    subprocess.run(["wineserver", "-w"], env=environment, timeout=START_TIMEOUT)
+                except (subprocess.CalledProcessError, subprocess.TimeoutExpired) as error:
+                    not_started("Wine did not start in the prefix copy %s: %s %s" %
+                                (partial, error, (getattr(error, "stderr", None) or b"").decode(errors="replace")))
                 os.rename(partial, prefix)
         finally:
             if lock is not None:
@@ -430,8 +450,11 @@ class Driver(GamePlay):
             if self.game is not None and not self.game.alive():
                 if image is not None:
                     self.save(image, name + "_ended")
-                fail("%s: the program ended with exit code %s; last lines: %s" %
-                     (name, self.game.process.returncode, self.game.last_lines()))
+                message = "%s: the program ended with exit code %s; last lines: %s" % \
+                    (name, self.game.process.returncode, self.game.last_lines())
+                if not self.came_up:
+                    not_started(message + " (before its first screen)")
+                fail(message)
             taken = time.monotonic()
             try:
                 image = self.grab()
@@ -439,6 +462,7 @@ class Driver(GamePlay):
                 image = None
             if image is not None and all(check.matches(image) for check in checks):
                 say("%s: %s" % (name, self.save(image, name)))
+                self.came_up = True
                 return taken, image
             if time.monotonic() >= deadline:
                 if quiet:
@@ -446,6 +470,11 @@ class Driver(GamePlay):
                 details = "; ".join(check.describe(image) for check in checks if not check.matches(image)) \
                     if image is not None else "no screenshot"
                 path = self.save(image, name + "_timeout") if image is not None else "none"
+                # Before the first screen only no window at all means that the program did not come
+                # up: a window that shows something else fails the check.
+                if not self.came_up and self.shown_window() is None:
+                    not_started("%s: no window of the program within %d s (last screenshot %s)" %
+                                (name, timeout, path))
                 fail("%s: not shown within %d s: %s (last screenshot %s)" % (name, timeout, details, path))
             time.sleep(POLL)
 
@@ -554,18 +583,24 @@ class Driver(GamePlay):
         for problem in problems:
             self.fail_run("%s: %s (%s)" % (place, problem, self.capture.path))
 
-    def window(self):
+    def shown_window(self):
+        """The program's visible window; None when there is none."""
         environment = dict(os.environ)
         environment["DISPLAY"] = self.server.display
+        result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "Plovendra"], capture_output=True,
+                                text=True, env=environment)
+        windows = result.stdout.split() if result.returncode == 0 else []
+        return windows[0] if windows else None
+
+    def window(self):
         deadline = time.monotonic() + START_TIMEOUT
         while time.monotonic() < deadline:
             if not self.game.alive():
                 fail("the program ended with exit code %s before its window showed; last lines: %s" %
                      (self.game.process.returncode, self.game.last_lines()))
-            result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "Plovendra"], capture_output=True,
-                                    text=True, env=environment)
-            if result.returncode == 0 and result.stdout.split():
-                return result.stdout.split()[0]
+            window = self.shown_window()
+            if window is not None:
+                return window
             time.sleep(POLL)
         fail("no window named Plovendra")
 

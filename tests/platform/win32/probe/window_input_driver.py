@@ -7,6 +7,11 @@ With "entry" first it runs the program entry with its test application instead: 
 clear colour of the first frames, the app's quit, Alt+Enter to full screen and back, Alt+F4 from
 outside, a start that fails and a package load that fails while the program runs.
 
+A failed check ends the run with a line "FAIL: <what>". A run that ends before the program came up
+says "NOT STARTED: <why>" instead: the first program started wrote nothing of its window (the
+probe's client, the entry's first step) or ended first, or the probe's window never appeared to X.
+tools/test runs such a test again, and only such a test.
+
 Usage: window_input_driver.py WINE_RUN PROBE_EXE  (needs DISPLAY)
        window_input_driver.py entry WINE_RUN ENTRY_EXE"""
 import os
@@ -55,7 +60,8 @@ class Probe:
 
     def wait_for(self, pattern, what, timeout=TIMEOUT):
         """The first line since the mark that matches, in whatever order the lines of one step
-        arrive; fails after TIMEOUT seconds without one."""
+        arrive; fails after TIMEOUT seconds without one (before the program came up, it did not
+        start)."""
         expression = re.compile(pattern)
         deadline = time.monotonic() + timeout
         checked = self.start
@@ -66,28 +72,40 @@ class Probe:
                     return match
             checked = len(self.seen)
             if time.monotonic() >= deadline:
-                fail("no %s (pattern %r); last lines: %s" % (what, pattern, self.seen[-10:]))
+                fail_or_not_started("no %s (pattern %r); last lines: %s" % (what, pattern, self.seen[-10:]))
             try:
                 line = self.lines.get(timeout=0.1)
             except queue.Empty:
                 continue
             if line is None:
-                fail("program ended without %s; last lines: %s" % (what, self.seen[-10:]))
+                fail_or_not_started("program ended without %s; last lines: %s" % (what, self.seen[-10:]))
             self.seen.append(line)
 
 
 # The probe's process, for the clean-up.
 running = []
+# Set once the first program started wrote its window's line and, for the probe, its window showed:
+# from then on every ending is a failed check.
+came_up = False
 
 
-def fail(message):
-    print("FAIL: " + message)
+def end(line):
+    print(line, flush=True)
     # A probe left behind would take the input of the next run.
     for process in running:
         if process.poll() is None:
             process.kill()
             process.wait()
     sys.exit(1)
+
+
+def fail(message):
+    end("FAIL: " + message)
+
+
+def fail_or_not_started(message):
+    """A run that ends before the program came up never saw it start: tools/test runs it again."""
+    end(("FAIL: " if came_up else "NOT STARTED: ") + message)
 
 
 def xdotool(*arguments):
@@ -102,7 +120,7 @@ def find_window(name):
         if result.returncode == 0 and result.stdout.strip():
             return result.stdout.split()[0]
         time.sleep(0.2)
-    fail("no window named " + name)
+    fail_or_not_started("no window named " + name)
 
 
 def focus(window, probe, centre):
@@ -129,12 +147,14 @@ def alt_enter(probe, window, centre):
 
 
 def main():
+    global came_up
     probe = Probe(sys.argv[1], sys.argv[2])
     client = probe.wait_for(r"client (-?\d+) (-?\d+) (\d+) (\d+) (\d+) (\d+)", "client size", START_TIMEOUT)
     left, top, width, height, screen_width, screen_height = (int(v) for v in client.groups())
     if (width, height) != (1280, 800) or (screen_width, screen_height) != (1280, 1024):
         fail("client %dx%d on %dx%d" % (width, height, screen_width, screen_height))
     window = find_window("Vorn Input Probe")
+    came_up = True
     centre = (left + width // 2, top + height // 2)
     xdotool("windowfocus", "--sync", window)
 
@@ -207,8 +227,12 @@ def start_entry(wine_run, exe, mode):
 
 
 def check_entry_window(program):
-    program.wait_for(r"window 1280 800 1280 1024 Vorn Entry Test", "1280x800 client on the 1280x1024 screen",
-                     START_TIMEOUT)
+    global came_up
+    # The app prints its window at its first step: from then on the program is up, and the line is
+    # checked.
+    program.wait_for(r"window -?\d+ -?\d+ \d+ \d+.*", "window of the first step", START_TIMEOUT)
+    came_up = True
+    program.wait_for(r"window 1280 800 1280 1024 Vorn Entry Test", "1280x800 client on the 1280x1024 screen")
     clear = program.wait_for(r"clear (\d+) (\d+) (\d+) (\d+)", "screenshot")
     pixel = [int(v) for v in clear.groups()]
     if any(abs(a - b) > 1 for a, b in zip(pixel, (51, 102, 153, 255))):
