@@ -117,7 +117,7 @@ TEST(LadderReportTest, TargetsWithPlaysMissingAreNotMeasured)
     const std::string expertWins = "the expert wins every level on every seed";
     const std::string expertClose = "levels 91-101: the expert's closest call reaches 80 % on a third";
     const std::string expertStars = "levels 51-101: the expert earns three stars on most";
-    const std::string zen = "zen: expert > casual > beginner in median seconds, none endless";
+    const std::string zen = "zen: expert > casual > beginner in median seconds";
 
     const Ladder complete = CompleteLadder({0, 1});
     const std::string table = LadderTable(complete);
@@ -148,6 +148,27 @@ TEST(LadderReportTest, TargetsWithPlaysMissingAreNotMeasured)
     Ladder shortZen = complete;
     shortZen.mZen[1].pop_back();
     EXPECT_EQ(NotMeasured(LadderTable(shortZen)), std::vector<std::string>{zen});
+}
+
+// Zen is endless by name: an expert whose runs last the hour is ahead of the others, but not a
+// casual player who lasts it as well.
+TEST(LadderReportTest, ZenRunsThatLastTheHourCountAsTheHour)
+{
+    const std::string zen = "zen: expert > casual > beginner in median seconds";
+    Ladder ladder = CompleteLadder({0});
+    ladder.mZen[0] = std::vector<ZenFigures>(5, {3600.0, 60, true, 0});
+    ladder.mZen[0][4] = {2500.0, 45, false, 0};
+    ladder.mZen[1] = std::vector<ZenFigures>(5, {2400.0, 30, false, 0});
+    ladder.mZen[2] = std::vector<ZenFigures>(5, {1200.0, 12, false, 0});
+    const std::string table = LadderTable(ladder);
+    EXPECT_NE(table.find("met:    " + zen + " (3600 s, 2400 s, 1200 s)"), std::string::npos) << table;
+    EXPECT_NE(table.find("zen expert: median 3600 s, 60 rings; runs (s): 3600+ 3600+ 3600+ 3600+ 2500\n"),
+              std::string::npos)
+        << table;
+
+    ladder.mZen[1] = std::vector<ZenFigures>(5, {3600.0, 40, true, 0});
+    const std::string even = LadderTable(ladder);
+    EXPECT_NE(even.find("MISSED: " + zen + " (3600 s, 3600 s, 1200 s)"), std::string::npos) << even;
 }
 
 // Seconds that climb towards the finale make no spike of its last levels; one level far above the

@@ -442,12 +442,14 @@ def tutorial_level_10():
 # rings it has cleared. The fly-ins keep one pace (their timetable runs on the level's clock, which
 # starts again whenever play starts or resumes); each ring shrinks and speeds its chain up over its
 # path's time, which every ring cleared shortens, and every tenth ring brings a colour more. A run
-# starts on four colours, so that a newcomer clears rings before the first one has shrunk, and
-# comes to seven by its thirtieth ring, where an expert's run ends.
-ZEN_FLYINS = [(0.0, 2.5)]
+# starts on three colours, fewer than any campaign level: a shot finds its colour in the chain more
+# often, and a fly-in lands beside its own colour more often and makes a run itself, so that a
+# newcomer keeps ahead of the fly-ins through the first rings. The colours the rings add then set
+# the players apart: on five colours and more the fly-ins' pace outruns the slower players first.
+ZEN_FLYINS = [(0.0, 2.2)]
 ZEN_SHRINK = 200.0
 ZEN_SHRUNK = (230.0, 165.0)
-ZEN_COLOURS = 4
+ZEN_COLOURS = 3
 
 
 def zen_level():

@@ -408,7 +408,6 @@ inline std::string LadderTable(const Ladder& ladder)
     }
     out += "\n# zen: the median survival of each profile's runs (seconds of play, rings cleared)\n";
     std::vector<double> zenMedians;
-    bool endless = false;
     bool zenMeasured = true;
     for (size_t p = 0; p < ladder.mZen.size(); ++p) {
         std::vector<double> seconds;
@@ -420,7 +419,6 @@ inline std::string LadderTable(const Ladder& ladder)
             rings.push_back(run.mRings);
             runs.push_back(run.mRun);
             played += Format(" %.0f", run.mSeconds) + (run.mEndless ? "+" : "");
-            endless = endless || run.mEndless;
         }
         zenMeasured = zenMeasured && ladder.mZen[p].size() >= ladder.mZenRuns;
         zenMedians.push_back(Median(seconds));
@@ -492,9 +490,10 @@ inline std::string LadderTable(const Ladder& ladder)
     verdict(missing(expertLate), 2 * expertLate.mThreeStars > expertLate.mPlays,
             "levels 51-101: the expert earns three stars on most",
             Format(" (%.0f %%)", 100.0 * expertLate.Share(expertLate.mThreeStars)));
+    // Zen is endless by name: an expert's run may last the ladder's hour, and counts as that long.
     verdict(zenMeasured ? "" : "fewer than " + std::to_string(ladder.mZenRuns) + " runs a profile",
-            zenMedians[0] > zenMedians[1] && zenMedians[1] > zenMedians[2] && !endless,
-            "zen: expert > casual > beginner in median seconds, none endless",
+            zenMedians[0] > zenMedians[1] && zenMedians[1] > zenMedians[2],
+            "zen: expert > casual > beginner in median seconds",
             Format(" (%.0f s, %.0f s, %.0f s)", zenMedians[0], zenMedians[1], zenMedians[2]));
     return out;
 }
