@@ -15,13 +15,16 @@ import wave
 import numpy
 from PIL import Image, ImageDraw
 
-# The opening compared, and how far around the expected place a further start is looked for.
-OPENING_SECONDS = 2.0
+# The opening compared, and how far around the expected place a further start is looked for. Four
+# seconds tell a start from a repeated bar far better than two, and an animal's call over a part
+# of them lowers the match less: two seconds under calls in play matched no start above 0.87.
+OPENING_SECONDS = 4.0
 SEARCH_SECONDS = 0.1
 # The best place counts as a start where the waveforms agree this well; a repeated bar of the
-# shipped pieces agrees about 0.8. A further start, looked for only where one is due, counts
-# above KEPT: below it the start is drowned by other sounds and passed over.
-FOUND = 0.88
+# shipped pieces agrees 0.71 at the most (beach), a start under calls 0.9 and more. A further
+# start, looked for only where one is due, counts above KEPT: below it the start is drowned by
+# other sounds and passed over.
+FOUND = 0.8
 KEPT = 0.5
 SPACING_TOLERANCE = 0.010
 WINDOW = 0.010

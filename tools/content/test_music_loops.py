@@ -3,7 +3,7 @@
 timeline loops with the sound's own length; across the loop point (the last sample running on
 into the first) the step between samples and the high-frequency energy stay within what the
 piece has elsewhere, and no 10 ms window around it falls below a tenth of the loudness of the
-two seconds around it. The piece's opening two seconds match no other place of the loop nearly
+two seconds around it. The piece's opening four seconds match no other place of the loop nearly
 as well as its start, so that a listener (or a capture) can tell where it begins again.
 
   test_music_loops.py <built app_common folder> [--report]"""
@@ -22,9 +22,10 @@ PIECES = ("title", "beach", "grass", "winter", "pause")
 WINDOW = 0.010
 AROUND = 1.0
 CHECKED = 0.1
-OPENING = 2.0
-# The best match of the opening elsewhere in the loop (normalised cross-correlation).
-OPENING_ELSEWHERE = 0.85
+OPENING = 4.0
+# The best match of the opening elsewhere in the loop (normalised cross-correlation), under the
+# 0.8 at which the Wine play-through takes a place for a start.
+OPENING_ELSEWHERE = 0.75
 FOLDER = None
 
 
