@@ -110,6 +110,8 @@ MUSIC_PLACED = 0.3
 # needs to count.
 CANDIDATES = 6
 CANDIDATE_MATCH = 0.3
+# Before a cue, how long other sounds count against its being heard alone (seconds).
+ALONE_BEFORE = 0.02
 # How much of a cue's sound its start may have lost, looked for up to here.
 LATEST_START = 0.06
 
@@ -128,7 +130,8 @@ def heard(capture, sound, first, last, music=None):
     normalised correlation and their gain over the rest's) and "lost" (seconds of its sound's
     start missing from the capture, the start that leaves the least of it unexplained). With a
     piece of music given, the music is taken away around each of the places the sound matches
-    best, and the one where it then matches best is taken: the sound heard most nearly alone."""
+    best, and the one where the least is left unexplained before the sound and under what follows
+    its first 10 ms is taken: the sound heard most nearly alone."""
     figures = heard_in(capture[first:last], sound)
     if music is None or figures["start"] is None:
         return dict(figures, at=(first + (figures["start"] or 0)) / sound.rate)
@@ -138,7 +141,7 @@ def heard(capture, sound, first, last, music=None):
         begin = max(first, first + sample - near)
         end = min(last, first + sample + len(sound.samples) + near)
         clean = heard_in(without_music(capture, music, first + sample, begin, end), sound)
-        if clean["start"] is not None and (best is None or clean["match"] > best["match"]):
+        if clean["start"] is not None and (best is None or clean["others"] < best["others"]):
             best = dict(clean, at=(begin + clean["start"]) / sound.rate)
     return best if best is not None else dict(figures, at=(first + figures["start"]) / sound.rate)
 
@@ -161,12 +164,15 @@ def candidates(window, sound, count=CANDIDATES):
 
 def heard_in(window, sound):
     """The figures of heard over the window, with "start" the sample of the window the sound's
-    first 10 ms belong at (None when the sound is not found whole in it)."""
+    first 10 ms belong at (None when the sound is not found whole in it) and "others" the energy
+    of the window, over that of the sound as heard, that the sound leaves unexplained in the 20 ms
+    before it and from its first 10 ms to its end (what other sounds add there)."""
     begin = onset(sound.samples)
     width = int(HEAD * sound.rate)
     whole = sound.samples[begin:]
     head, body = whole[:width], whole[width:]
-    figures = {"match": 0.0, "start": None, "db": -120.0, "head_match": 0.0, "head_level": 0.0, "lost": None}
+    figures = {"match": 0.0, "start": None, "db": -120.0, "head_match": 0.0, "head_level": 0.0, "lost": None,
+               "others": float("inf")}
     found = music_loops.matches(body, window)
     if len(found) == 0:
         return figures
@@ -177,6 +183,10 @@ def heard_in(window, sound):
     if start < 0 or gain == 0.0:
         return figures
     figures["start"] = start
+    before = window[max(0, start - int(ALONE_BEFORE * sound.rate)):start]
+    rest = window[at:at + len(body)] - gain * body
+    figures["others"] = float(numpy.dot(before, before) + numpy.dot(rest, rest)) / \
+        max(gain * gain * float(numpy.dot(body, body)), 1e-12)
     part = window[start:start + width]
     power = math.sqrt(float(numpy.dot(part, part) * numpy.dot(head, head)))
     figures["head_match"] = float(numpy.dot(part, head)) / power if power > 0.0 else 0.0
