@@ -232,17 +232,15 @@ SIGN_JINGLE_HOLD = 7
 
 # An effect is made at the loudness of its loudest 100 ms, which is how a short sound is heard over
 # the music, and kept under a peak: (dB below full scale, highest peak). A single shot, match,
-# cleared ring or explosion is heard 6 dB and more over the music, also when its first few
-# milliseconds are lost: the blast, loudest at its start, and the short pop of a cleared ring are
-# made a little louder. What piles up in play is kept under full scale by how many of it can sound
-# at once. The later variants of an entry play only while its first one sounds, so the four
-# explosions after the first are quieter, each 10 dB under it; the blast itself is rounded off, as
-# loud with lower peaks. A salvo can play the runs of a chain's removals over one another, so each
-# of the chain's first steps is quieter than the one before. The voices and jingles sit a little
-# over the music.
+# cleared ring or explosion is heard 6 dB and more over the music; the ring's pop lasts long enough
+# to reach that loudness under the peak. What piles up in play is kept under full scale by how many
+# of it can sound at once. The later variants of an entry play only while its first one sounds, so
+# the four explosions after the first are quieter, each 10 dB under it; the blast itself is rounded
+# off, as loud with lower peaks. A salvo can play the runs of a chain's removals over one another,
+# so each of the chain's first steps is quieter than the one before. The voices and jingles sit a
+# little over the music.
 EFFECT_WINDOW = 0.1
 EFFECT_LEVEL = (-19.0, 0.25)
-LOUDER = {"explosion": (-18.0, 0.25), "pop2": (-18.0, 0.25)}
 LATER_EXPLOSION = 10.0
 EXPLOSION_DRIVE = 3.0
 CHAIN_STEP = 2.5
@@ -255,6 +253,13 @@ PENTATONIC = ["A4", "C5", "D5", "E5", "G5", "A5", "C6", "D6", "E6", "G6", "A6", 
 
 # Entries that loop while their screen shows them: the four pieces of music and the pause music.
 LOOPING = ("title", "beach", "grass", "winter", "pause")
+# Every other sound begins with this much silence. The program starts a sound at its timeline's
+# time, which has run on by the step it was started in when the sound is first handed over, so the
+# first step of every sound goes unheard. Under Wine on a busy machine the game runs at 18 to 60
+# frames a second and its sounds start 17 to 54 ms in; a step of up to 60 ms is lost in the
+# silence and the sound itself is heard whole. At 60 frames a second a sound then comes about
+# 45 ms after its step, well inside the lag at which a sound is heard late for its picture.
+LEAD_IN = 0.06
 # Ogg Vorbis quality of the music: clean at 22 kHz, each piece well under 400 KB.
 MUSIC_QUALITY = 4
 
@@ -296,7 +301,7 @@ def effect(tools, name, variant):
         "rattle": lambda: s.concat(*[s.noise(0.04, 0.5, seed=60 + k) + s.silence(0.03) for k in range(5)]),
         "airstrike": lambda: s.tone(1400, 0.8, "sine", 0.4, slide=300),
     }
-    loudness, peak = LOUDER.get(name, EFFECT_LEVEL)
+    loudness, peak = EFFECT_LEVEL
     if name == "explosion" and v > 1:
         loudness -= LATER_EXPLOSION
     if name == "removeanimals" and v > 1:
@@ -351,7 +356,8 @@ def sound_table(tools):
     rows += [(n, "wav", lambda n=n: effect(tools, n, 0)) for n in ("rattle", "airstrike", "donk")]
     rows += [(n, "wav", lambda w=w: voice(tools, w, 55)) for n, w in SPOKEN.items()]
     assert len(rows) == 86, len(rows)
-    return rows
+    return [row if row[0] in LOOPING else (row[0], row[1], lambda make=row[2]: s.silence(LEAD_IN) + make())
+            for row in rows]
 
 
 def generate(out, source, tools):

@@ -3,9 +3,10 @@ then started again and lost, zen mode started, played hard (the salvo and a shot
 the sound switched off and on again on the pause sign, resumed, and left through the pause sign,
 and the stored result read back from the chooser and the player-data file. The level's music is
 heard while it is played, and the pause sign's music while the sign rests. A single shot, match,
-cleared ring (level 1 won) and explosion (level 1 lost) are each heard 6 dB and more over the
-level's music; under the salvo and shots the mix never clips and the music stays heard under the
-effects; switched off and on, the level's music goes on from where it stopped (play_mix.py).
+cleared ring (level 1 won) and explosion (level 1 lost) are each heard whole from their first
+millisecond and 6 dB and more over the level's music; under the salvo and shots the mix never
+clips and the music stays heard under the effects; switched off and on, the level's music goes on
+from where it stopped (play_mix.py).
 
 Level 1 is the tutorial: each hint loads a colour of its own and takes only a click at its own
 target, so the win needs no seed and no reading of colours. Its ring stands still, but when the
@@ -66,7 +67,8 @@ MUSIC_UNDER_EFFECTS_DB = 20.0
 # Switched off and on, the music comes back where it stopped, within this (seconds).
 RESUME_TOLERANCE = 0.03
 # The cue that the first of what one shot, one match, a cleared ring and one explosion plays, and
-# how far its loudest 100 ms lies over the level's music at the least (dB).
+# how far its loudest 100 ms lies over the level's music at the least (dB); each is heard from its
+# first millisecond on (its first 10 ms whole, play_mix.head_whole).
 SINGLE_EFFECTS = (("shot", "ramp1"), ("match", "removeanimals1"), ("cleared ring", "pop2_1"),
                   ("explosion", "explosion1"))
 EFFECT_OVER_MUSIC_DB = 6.0
@@ -205,7 +207,8 @@ class GamePlay:
 
     def check_effects(self, unshot, won, lost):
         """A single shot, match and cleared ring (found in the level won) and explosion (in the
-        level lost) are heard 6 dB and more over the level's music (in the level played unshot)."""
+        level lost) are heard from their first millisecond and 6 dB and more over the level's music
+        (in the level played unshot)."""
         samples = self.capture.samples()
         music = self.level_music(unshot)
         match, level, loudest = play_mix.music_level(samples, music, *unshot)
@@ -214,13 +217,21 @@ class GamePlay:
         for what, name in SINGLE_EFFECTS:
             cue = play_mix.Music(play_mix.Cue(name, os.path.join(self.arguments.music, "snd_%s.wav" % name)),
                                  self.capture.RATE)
-            found, at, heard = play_mix.heard(samples, cue, *(lost if what == "explosion" else won))
-            figures.append("%s (%s at %.2f s, match %.2f) %.1f" % (what, name, at, found, heard))
-            if found < CUE_FOUND:
-                faults.append("the %s's sound %s is not found in the capture (match %.2f)" % (what, name, found))
-            elif heard - level < EFFECT_OVER_MUSIC_DB:
+            heard = play_mix.heard(samples, cue, *(lost if what == "explosion" else won), music=music)
+            lost_start = "?" if heard["lost"] is None else "%.1f" % (1000.0 * heard["lost"])
+            figures.append("%s (%s at %.2f s, match %.2f) %.1f, its first 10 ms match %.2f at %.2f of its level "
+                           "(%s ms of its start lost)" % (what, name, heard["at"], heard["match"], heard["db"],
+                                                          heard["head_match"], heard["head_level"], lost_start))
+            if heard["match"] < CUE_FOUND:
+                faults.append("the %s's sound %s is not found in the capture (match %.2f)" %
+                              (what, name, heard["match"]))
+                continue
+            if not play_mix.head_whole(heard):
+                faults.append("the first 10 ms of a single %s's sound %s are not heard whole (match %.2f, level %.2f "
+                              "of the rest's)" % (what, name, heard["head_match"], heard["head_level"]))
+            if heard["db"] - level < EFFECT_OVER_MUSIC_DB:
                 faults.append("a single %s's loudest 100 ms (%.1f dBFS) lies less than %.0f dB over the music "
-                              "(%.1f dBFS)" % (what, heard, EFFECT_OVER_MUSIC_DB, level))
+                              "(%.1f dBFS)" % (what, heard["db"], EFFECT_OVER_MUSIC_DB, level))
         self.measures.append("level 1, loudest 100 ms in dBFS: " + ", ".join(figures))
         if faults:
             self.fail_run("level 1: %s (%s)" % ("; ".join(faults), ", ".join(figures)))

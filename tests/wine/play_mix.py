@@ -8,9 +8,11 @@ the stretch begins, and the piece there, scaled by a least-squares gain, is the 
 the mix. What is left over is the effects. The music plays on through busy play without a break,
 so the place found before it holds to the end of the busy stretch.
 
-A single effect is found the same way, by its own waveform (the built cue) over a stretch of play:
-where it matches best, the least-squares gain it is heard at there, and with it the level of its
-loudest 100 ms in the mix, beside the level the music is heard at.
+A single effect is found the same way, by its own waveform (the built cue, after its first 10 ms)
+over a stretch of play: where it matches best, the least-squares gain it is heard at there, and
+with it the level of its loudest 100 ms in the mix, beside the level the music is heard at. Its
+first 10 ms, which follow the cue's silent lead-in, are then looked for where they belong: a cue
+whose start the program cut short has nothing of them there.
 
 Around a stop of the music its place is found twice, before the stop and after it. When the two
 agree, the music played on. Else where each of the two stops matching the capture (10 ms windows)
@@ -90,34 +92,133 @@ def loudest(samples, rate, seconds=0.1):
     return math.sqrt(float(numpy.max(power[n:] - power[:-n])) / n)
 
 
-# The program may leave out the first few milliseconds of a sound as it brings the sound in step
-# with its timeline: a cue is found by what follows them, and its start looked for up to here.
-LEAD = 0.025
+# A cue's file may begin with a silent lead-in, which the program's start of the sound may skip a
+# part of: its sound begins at the first sample over this (16-bit: two steps).
+SILENT = 2.0 / 32768.0
+# The first 10 ms of a cue's sound, after its lead-in, are heard whole when the capture there
+# holds them at this share of the gain the rest is heard at or more (a start cut by 5 ms of the
+# 10 leaves 0.6 to 0.8, a cut one nothing), and matches them at least this well (other sounds of
+# play may sound over them).
+HEAD = 0.010
+HEAD_LEVEL = 0.8
+HEAD_MATCH = 0.5
+# The level's music under a cue is taken away before its first 10 ms are compared: placed by the
+# seconds before the cue, where it matches at least this well.
+MUSIC_BEFORE = 3.0
+MUSIC_PLACED = 0.3
+# The places a cue matches best that are compared with the music taken away, and the match a place
+# needs to count.
+CANDIDATES = 6
+CANDIDATE_MATCH = 0.3
+# Before a cue, how long other sounds count against its being heard alone (seconds).
+ALONE_BEFORE = 0.02
+# How much of a cue's sound its start may have lost, looked for up to here.
 LATEST_START = 0.06
 
 
-def heard(capture, sound, first, last):
-    """(match, time in seconds, dB): where the sound matches the capture's samples from first to
-    last best, and the level of its loudest 100 ms as heard there: from where it starts in the
-    capture (the start that leaves the least of it unexplained), at the gain it is heard at."""
-    window = capture[first:last]
-    lead = int(LEAD * sound.rate)
-    body = sound.samples[lead:]
+def onset(samples):
+    """The index of the first sample of a sound after its silent lead-in."""
+    loud = numpy.flatnonzero(numpy.abs(samples) > SILENT)
+    return int(loud[0]) if len(loud) else 0
+
+
+def heard(capture, sound, first, last, music=None):
+    """Where the sound matches the capture's samples from first to last best, found by what
+    follows its first 10 ms, and how it is heard there: a dict of "match", "at" (the second its
+    sound begins in the capture), "db" (its loudest 100 ms at the gain it is heard at),
+    "head_match" and "head_level" (of its first 10 ms against the capture where they belong: the
+    normalised correlation and their gain over the rest's) and "lost" (seconds of its sound's
+    start missing from the capture, the start that leaves the least of it unexplained). With a
+    piece of music given, the music is taken away around each of the places the sound matches
+    best, and the one where the least is left unexplained before the sound and under what follows
+    its first 10 ms is taken: the sound heard most nearly alone."""
+    figures = heard_in(capture[first:last], sound)
+    if music is None or figures["start"] is None:
+        return dict(figures, at=(first + (figures["start"] or 0)) / sound.rate)
+    near = int(0.5 * sound.rate)
+    best = None
+    for sample in candidates(capture[first:last], sound):
+        begin = max(first, first + sample - near)
+        end = min(last, first + sample + len(sound.samples) + near)
+        clean = heard_in(without_music(capture, music, first + sample, begin, end), sound)
+        if clean["start"] is not None and (best is None or clean["others"] < best["others"]):
+            best = dict(clean, at=(begin + clean["start"]) / sound.rate)
+    return best if best is not None else dict(figures, at=(first + figures["start"]) / sound.rate)
+
+
+def candidates(window, sound, count=CANDIDATES):
+    """The samples of the window where the sound's first 10 ms belong at its best matches, at
+    most count of them, each at least the sound's length from the others."""
+    begin = onset(sound.samples)
+    width = int(HEAD * sound.rate)
+    body = sound.samples[begin + width:]
+    found = music_loops.matches(body, window)
+    places = []
+    for at in numpy.argsort(found)[::-1]:
+        if len(places) == count or found[at] < CANDIDATE_MATCH:
+            break
+        if at >= width and all(abs(int(at) - other) >= len(body) for other in places):
+            places.append(int(at))
+    return [at - width for at in places]
+
+
+def heard_in(window, sound):
+    """The figures of heard over the window, with "start" the sample of the window the sound's
+    first 10 ms belong at (None when the sound is not found whole in it) and "others" the energy
+    of the window, over that of the sound as heard, that the sound leaves unexplained in the 20 ms
+    before it and from its first 10 ms to its end (what other sounds add there)."""
+    begin = onset(sound.samples)
+    width = int(HEAD * sound.rate)
+    whole = sound.samples[begin:]
+    head, body = whole[:width], whole[width:]
+    figures = {"match": 0.0, "start": None, "db": -120.0, "head_match": 0.0, "head_level": 0.0, "lost": None,
+               "others": float("inf")}
     found = music_loops.matches(body, window)
     if len(found) == 0:
-        return 0.0, first / sound.rate, -120.0
+        return figures
     at = int(found.argmax())
     gain = float(numpy.dot(window[at:at + len(body)], body) / max(numpy.dot(body, body), 1e-12))
-    begin = at - lead
-    heard_part = capture[first + begin:first + begin + len(sound.samples)]
-    if begin < 0 or len(heard_part) < len(sound.samples):
-        return float(found[at]), (first + at) / sound.rate, db(abs(gain) * loudest(body, sound.rate))
-    step = int(0.0025 * sound.rate)
-    starts = range(0, int(LATEST_START * sound.rate) + 1, step)
-    start = min(starts, key=lambda k: float(numpy.sum((heard_part[k:] - gain * sound.samples[k:]) ** 2) +
-                                            numpy.sum(heard_part[:k] ** 2)))
-    return float(found[at]), (first + begin + start) / sound.rate, \
-        db(abs(gain) * loudest(sound.samples[start:], sound.rate))
+    start = at - width
+    figures.update(match=float(found[at]), db=db(abs(gain) * loudest(whole, sound.rate)))
+    if start < 0 or gain == 0.0:
+        return figures
+    figures["start"] = start
+    before = window[max(0, start - int(ALONE_BEFORE * sound.rate)):start]
+    rest = window[at:at + len(body)] - gain * body
+    figures["others"] = float(numpy.dot(before, before) + numpy.dot(rest, rest)) / \
+        max(gain * gain * float(numpy.dot(body, body)), 1e-12)
+    part = window[start:start + width]
+    power = math.sqrt(float(numpy.dot(part, part) * numpy.dot(head, head)))
+    figures["head_match"] = float(numpy.dot(part, head)) / power if power > 0.0 else 0.0
+    figures["head_level"] = float(numpy.dot(part, head) / max(numpy.dot(head, head), 1e-12)) / gain
+    span = int(LATEST_START * sound.rate)
+    part = window[start:start + span]
+    if len(part) == span:
+        expected = gain * whole[:span]
+        step = max(1, int(0.0005 * sound.rate))
+        lost = min(range(0, span + 1, step), key=lambda k: float(numpy.sum((part[k:] - expected[k:]) ** 2) +
+                                                                    numpy.sum(part[:k] ** 2)))
+        figures["lost"] = lost / sound.rate
+    return figures
+
+
+def without_music(capture, music, sample, begin, end):
+    """The capture's samples from begin to end with the piece taken away, the piece placed by the
+    seconds before the sample (busy play leaves its place found though its match is low); the
+    samples as they are where the piece is not found there."""
+    count = int(MUSIC_BEFORE * music.rate)
+    window = capture[begin:end]
+    if sample < count:
+        return window
+    match, offset, gain = fit(capture, music, sample - count, count)
+    if match < MUSIC_PLACED or gain <= 0.0:
+        return window
+    return window - gain * music.aligned(begin - offset, end - begin)
+
+
+def head_whole(figures):
+    """Whether a cue's first 10 ms were heard whole."""
+    return figures["head_match"] >= HEAD_MATCH and figures["head_level"] >= HEAD_LEVEL
 
 
 def music_level(capture, music, first, last):

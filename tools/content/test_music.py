@@ -4,8 +4,9 @@ parts rendered apart at the mix's gain (the tune no louder than 6 dB over its ch
 within 12 dB of it, a kick that small speakers play), a tune that rests (on at most 80 % of the
 beats, with a rest of two bars or more), five pieces with their own lead, register and sound,
 pitched cues and drums on notes of the key they sound over, pause music on notes of every level
-piece's scale, vibrato that grows in, single effects heard well over the level music, and a salvo
-with shots over the music that stays under full scale with the music still heard.
+piece's scale, vibrato that grows in, cues that begin with a logic step of silence, single effects
+heard well over the level music, and a salvo with shots over the music that stays under full
+scale with the music still heard.
 
   test_music.py                 the checks
   test_music.py --report        the figures of every piece and cue"""
@@ -39,6 +40,11 @@ LEVEL_PIECES = ("beach", "grass", "winter")
 SINGLE_EFFECTS = {"shot": "ramp1", "match": "removeanimals1", "cleared ring": "pop2_1", "explosion": "explosion1"}
 # How far a single effect's loudest 100 ms lies over the music's loudness at the least (dB).
 EFFECT_OVER_MUSIC = 6.0
+# The longest logic step whose time the program skips at a sound's start that the cues' silent
+# lead-in covers (about 17 frames a second), and within how long after it their sound begins
+# (seconds).
+STEP = 0.06
+SOUND_FOLLOWS = 0.01
 # A cue is pitched when it holds notes this long (seconds, all together); the rest glide or hiss.
 HELD_NOTES = 0.05
 # Cues that are tunes or tones, which the measure must find pitched.
@@ -234,9 +240,19 @@ SALVO = [(0.0, ("airstrike",))] + \
     [(0.25 * k, ("ramp1", "ramp2", "ramp3", "ramp4")) for k in range(8)]
 
 
+def sounded(samples):
+    """A cue from the start of its sound, after its silent lead-in."""
+    samples = numpy.asarray(samples, dtype=numpy.float64)
+    loud = numpy.flatnonzero(samples != 0.0)
+    return samples[loud[0]:] if len(loud) else samples
+
+
 def salvo(cues, length=3.0):
     """The effects of the heaviest play as the sound table plays them: a free variant of the
-    entry, else the one nearest its end starts again, cutting what it played."""
+    entry, else the one nearest its end starts again, cutting what it played. Each cue sounds from
+    the start of its sound: the program skips into its lead-in, and a delay that every cue shares
+    would only move the salvo over the music."""
+    cues = {name: sounded(samples) for name, samples in cues.items()}
     plays = []
     for at, names in SALVO:
         start = int(at * RATE)
@@ -356,6 +372,15 @@ class Cues(unittest.TestCase):
         cls.generate = load_generator()
         cls.cues = {name: make() for name, kind, make in cls.generate.sound_table(_Tools)
                     if name not in cls.generate.LOOPING}
+
+    def test_every_cue_begins_with_a_step_of_silence_then_its_sound(self):
+        # The program misses a sound's first logic step: a step as long as at 17 frames a second
+        # falls in the silence, and the sound follows the silence at once.
+        for name, samples in sorted(self.cues.items()):
+            with self.subTest(name):
+                start = int(numpy.flatnonzero(numpy.asarray(samples) != 0.0)[0])
+                self.assertGreaterEqual(start, int(STEP * RATE))
+                self.assertLess(start, int((STEP + SOUND_FOLLOWS) * RATE))
 
     def test_pitched_cues_are_on_notes_of_every_key_they_sound_over(self):
         keys = {name: key_classes(self.generate.SCORES[name]) for name in PLAY_PIECES}
