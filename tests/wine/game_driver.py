@@ -180,24 +180,6 @@ class SoundCapture:
                 levels.append(10.0 * math.log10(power / 32768.0 ** 2) if power > 0 else None)
         return levels
 
-    def tone_power(self, start, end, frequencies):
-        """The mean power at the frequencies (Goertzel, one-second blocks) from start to end."""
-        offset = self.data_offset()
-        total, blocks = 0.0, 0
-        with open(self.path, "rb") as wave:
-            for first in range(start, end - self.RATE + 1, self.RATE):
-                wave.seek(offset + first * 2)
-                samples = array.array("h")
-                samples.frombytes(wave.read(self.RATE * 2))
-                for frequency in frequencies:
-                    coefficient = 2.0 * math.cos(2.0 * math.pi * frequency / self.RATE)
-                    s1 = s2 = 0.0
-                    for v in samples:
-                        s1, s2 = v + coefficient * s1 - s2, s1
-                    total += (s1 * s1 + s2 * s2 - coefficient * s1 * s2) / len(samples) ** 2
-                blocks += 1
-        return total / max(1, blocks)
-
     def samples(self):
         """Every sample written so far, from -1 to 1."""
         return music_loops.read_capture(self.path, 0, None)[1]

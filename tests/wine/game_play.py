@@ -81,9 +81,13 @@ ZEN_BUTTON = (595, 437)
 
 # The world target of each hint of level 1; its arrow ends there and points at it from the left.
 TUTORIAL_TARGETS = [(260, 200), (300, 120), (320, 50), (290, 160)]
-# Notes of the pause music's tune (C5, E5, G5, C6), which the zen level's music plays far less, in
-# Hz.
-PAUSE_TUNE = (523.25, 659.26, 783.99, 1046.5)
+# While the pause sign rests, its music is found in the capture by its waveform at least this well
+# (over the level's music, which plays on under it, each of two pieces of one loudness matches
+# about 0.7) and heard no more than this under the level's music in play (dB; both are made at one
+# loudness). The power at the pause tune's notes told it apart less well: the level pieces play
+# the same notes, and a run whose pause music was heard at the level's loudness fell short there.
+PAUSE_FOUND = 0.5
+PAUSE_UNDER_DB = 6.0
 # The level's time limit is 90 s; a busy machine runs the game slower than the clock.
 LOSS_TIMEOUT = 400.0
 SIGN_TIMEOUT = 30.0
@@ -228,7 +232,8 @@ class GamePlay:
                 continue
             if not play_mix.head_whole(heard):
                 faults.append("the first 10 ms of a single %s's sound %s are not heard whole (match %.2f, level %.2f "
-                              "of the rest's)" % (what, name, heard["head_match"], heard["head_level"]))
+                              "of the rest's, %s ms of its start lost)" %
+                              (what, name, heard["head_match"], heard["head_level"], lost_start))
             if heard["db"] - level < EFFECT_OVER_MUSIC_DB:
                 faults.append("a single %s's loudest 100 ms (%.1f dBFS) lies less than %.0f dB over the music "
                               "(%.1f dBFS)" % (what, heard["db"], EFFECT_OVER_MUSIC_DB, level))
@@ -282,13 +287,16 @@ class GamePlay:
         self.click_until(PAUSE_BUTTON, "zen_pause_sign", PAUSE, PLAYING)
         # The pause music comes in with the sign and plays on while it rests.
         paused = self.check_heard("zen_pause_sound", 20)
-        before = self.capture.tone_power(playing[0], playing[1], PAUSE_TUNE)
-        during = self.capture.tone_power(paused[0], paused[1], PAUSE_TUNE)
-        ratio = during / before if before > 0 else float("inf")
-        self.measures.append("pause music's tune while paused: %.1f times its power in zen play" % ratio)
-        if ratio < 3.0:
-            self.fail_run("the pause sign's music is not heard over the level's (%.1f times the power of its "
-                          "notes in play)" % ratio)
+        samples = self.capture.samples()
+        pause = play_mix.Music(music_loops.Piece("pause", os.path.join(self.arguments.music, "snd_pause.ogg")),
+                               self.capture.RATE)
+        found, heard, _ = play_mix.music_level(samples, pause, *paused)
+        _, level, _ = play_mix.music_level(samples, music, *playing)
+        figures = "match %.2f, %.1f dBFS; the level's music (%s) in zen play %.1f dBFS" % (found, heard, music.name,
+                                                                                          level)
+        self.measures.append("pause music while paused: " + figures)
+        if found < PAUSE_FOUND or heard < level - PAUSE_UNDER_DB:
+            self.fail_run("the pause sign's music is not heard over the level's (%s)" % figures)
         # The sound switched off pauses the music; switched on, the level's music goes on from where
         # it stopped (the pause music starts only while the sign comes in, and stays paused).
         off = self.capture.mark()

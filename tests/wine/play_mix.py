@@ -96,12 +96,16 @@ def loudest(samples, rate, seconds=0.1):
 # part of: its sound begins at the first sample over this (16-bit: two steps).
 SILENT = 2.0 / 32768.0
 # The first 10 ms of a cue's sound, after its lead-in, are heard whole when the capture there
-# holds them at this share of the gain the rest is heard at or more (a start cut by 5 ms of the
-# 10 leaves 0.6 to 0.8, a cut one nothing), and matches them at least this well (other sounds of
-# play may sound over them).
+# holds them at this share of the gain the rest is heard at or more and matches them at least this
+# well, and the start that explains the capture best has lost no more than HEAD_LOST of them. The
+# program cuts a start by the time its timeline ran on in a step (17 to 54 ms seen under Wine, a
+# step at the most 120 frames a second more than 8): such a cut leaves nothing of the 10 ms. Other
+# sounds of play over a whole start move the share by a quarter either way (0.77 to 1.25 seen) and
+# leave the start found within a millisecond.
 HEAD = 0.010
-HEAD_LEVEL = 0.8
+HEAD_LEVEL = 0.5
 HEAD_MATCH = 0.5
+HEAD_LOST = 0.005
 # The level's music under a cue is taken away before its first 10 ms are compared: placed by the
 # seconds before the cue, where it matches at least this well.
 MUSIC_BEFORE = 3.0
@@ -218,7 +222,9 @@ def without_music(capture, music, sample, begin, end):
 
 def head_whole(figures):
     """Whether a cue's first 10 ms were heard whole."""
-    return figures["head_match"] >= HEAD_MATCH and figures["head_level"] >= HEAD_LEVEL
+    lost = figures["lost"]
+    return figures["head_match"] >= HEAD_MATCH and figures["head_level"] >= HEAD_LEVEL and \
+        (lost is None or lost <= HEAD_LOST)
 
 
 def music_level(capture, music, first, last):
