@@ -99,12 +99,13 @@ SILENT = 2.0 / 32768.0
 # holds them at this share of the gain the rest is heard at or more and matches them at least this
 # well, and the start that explains the capture best has lost no more than HEAD_LOST of them. The
 # program cuts a start by the time its timeline ran on in a step (17 to 54 ms seen under Wine, a
-# step at the most 120 frames a second more than 8): such a cut leaves nothing of the 10 ms. Other
-# sounds of play over a whole start move the share by a quarter either way (0.77 to 1.25 seen) and
-# leave the start found within a millisecond.
+# step at the most 120 frames a second more than 8): such a cut leaves nothing of the 10 ms and
+# loses the start found by as much. Other sounds of play over a whole start move the share and the
+# match (0.68 to 1.25 and 0.62 and more seen, the lowest under the collapse of a lost level) and
+# leave the start found within a few milliseconds.
 HEAD = 0.010
-HEAD_LEVEL = 0.5
-HEAD_MATCH = 0.5
+HEAD_LEVEL = 0.4
+HEAD_MATCH = 0.3
 HEAD_LOST = 0.005
 # The level's music under a cue is taken away before its first 10 ms are compared: placed by the
 # seconds before the cue, where it matches at least this well.
