@@ -73,8 +73,9 @@ SINGLE_EFFECTS = (("shot", "ramp1"), ("match", "removeanimals1"), ("cleared ring
                   ("explosion", "explosion1"))
 EFFECT_OVER_MUSIC_DB = 6.0
 # Where a cue matches its place in the capture no better than this, it is not taken as found (a
-# blast sounds among the others of a lost level; a cue matches elsewhere at about 0.15).
-CUE_FOUND = 0.35
+# blast sounds among the others of a lost level, where it matched 0.38 to 0.75; a cue matches
+# elsewhere at about 0.15).
+CUE_FOUND = 0.3
 FINISHED_REPLAY = (640, 612)
 FAILED_MAP = (490, 607)
 ZEN_BUTTON = (595, 437)
