@@ -233,10 +233,10 @@ class XServer:
 class Game:
     """One start of the program; its log lines are kept in self.lines and in a file."""
 
-    def __init__(self, exe, environment, log_path):
+    def __init__(self, wine, exe, environment, log_path):
         self.started = time.monotonic()
         self.log = open(log_path, "w")
-        self.process = subprocess.Popen(["wine", exe], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+        self.process = subprocess.Popen([wine, exe], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
                                         errors="replace", env=environment)
         self.lines = []
         self.queue = queue.Queue()
@@ -295,6 +295,10 @@ class Driver(GamePlay):
                                text=True).stdout.splitlines()
         return lines[0], lines[1], lines[2]
 
+    def wine(self):
+        """Wine as every start of it in Vorn is made (tools/wine)."""
+        return os.path.join(self.arguments.tools, "wine")
+
     def prepare_prefix(self):
         source, cache, stamp_name = self.shared_prefix()
         source_stamp = os.path.join(source, stamp_name)
@@ -326,7 +330,7 @@ class Driver(GamePlay):
                 environment = dict(os.environ)
                 environment.update({"WINEPREFIX": partial, "WINEDEBUG": "-all", "DISPLAY": ""})
                 try:
-                    subprocess.run(["wine", "reg", "add", "HKCU\\Software\\Wine\\X11 Driver", "/v", "UseTakeFocus",
+                    subprocess.run([self.wine(), "reg", "add", "HKCU\\Software\\Wine\\X11 Driver", "/v", "UseTakeFocus",
                                     "/t", "REG_SZ", "/d", "N", "/f"], env=environment, check=True,
                                    capture_output=True, timeout=START_TIMEOUT)
                     subprocess.run(["wineserver", "-w"], env=environment, timeout=START_TIMEOUT)
@@ -514,7 +518,7 @@ class Driver(GamePlay):
 
     def start(self, label):
         self.capture = None if self.arguments.probe else SoundCapture(self.out, label)
-        self.game = Game(self.arguments.exe, self.environment(), os.path.join(self.out, "%s.log" % label))
+        self.game = Game(self.wine(), self.arguments.exe, self.environment(), os.path.join(self.out, "%s.log" % label))
 
     def stay(self, name, seconds):
         """Waits the seconds on the screen shown and returns the captured samples' range."""
